@@ -1,0 +1,300 @@
+#include "weight_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace timbang {
+
+namespace {
+
+// One byte of lookahead over the blocks of a source.
+class cursor {
+public:
+    static constexpr int end = -1;
+
+    explicit cursor(byte_source& in) noexcept : in_(in) {}
+
+    // The next unread byte as 0..255, or end.
+    int peek() {
+        if (pos_ == block_.size() && !refill()) {
+            return end;
+        }
+        return static_cast<unsigned char>(block_[pos_]);
+    }
+    void take() noexcept { ++pos_; }
+
+    // The unread bytes of the current block, refilled when it is used up;
+    // empty at the end of the input. Lets the loops over long runs of blanks
+    // and digits work a block at a time.
+    std::span<const char> window() {
+        if (pos_ == block_.size() && !refill()) {
+            return {};
+        }
+        return block_.subspan(pos_);
+    }
+    void skip(std::size_t n) noexcept { pos_ += n; }
+
+    std::span<const char> unread() const noexcept { return block_.subspan(pos_); }
+
+private:
+    bool refill() {
+        if (ended_) {
+            return false;
+        }
+        block_ = in_.next_block();
+        pos_ = 0;
+        ended_ = block_.empty();
+        return !ended_;
+    }
+
+    byte_source& in_;
+    std::span<const char> block_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+};
+
+bool is_space(int c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+
+// A decimal magnitude 0.d1d2d3... x 10^exponent, with d1 nonzero, kept in
+// bounded space. Every float boundary (a midpoint between two neighbours,
+// 2^128, 2^-149) has at most 112 significant digits, so keeping more than
+// that, plus one nonzero "sticky" digit standing for all the nonzero digits
+// dropped, puts the kept value on the same side of every boundary as the
+// full one.
+class decimal {
+public:
+    static constexpr std::size_t kept_digits = 128;
+
+    decimal() noexcept { digits_[kept_digits] = '1'; }
+
+    bool is_zero() const noexcept { return count_ == 0; }
+
+    // A digit before the point.
+    void add_integer_digit(char d) noexcept {
+        if (count_ == 0 && d == '0') {
+            return;  // a leading zero
+        }
+        keep(d);
+        ++exponent_;
+    }
+    // A digit after the point.
+    void add_fraction_digit(char d) noexcept {
+        if (count_ == 0 && d == '0') {
+            --exponent_;  // a zero between the point and the first nonzero digit
+            return;
+        }
+        keep(d);
+    }
+    void scale(std::int64_t power_of_ten) noexcept { exponent_ += power_of_ten; }
+
+    // -1, 0 or 1 as this magnitude is below, equal to or above the one whose
+    // significant digits are `digits` and whose exponent is `exponent`, in
+    // the same 0.ddd form.
+    int compare(std::string_view digits, std::int64_t exponent) const noexcept {
+        if (exponent_ != exponent) {
+            return exponent_ < exponent ? -1 : 1;
+        }
+        const std::string_view mine = significant();
+        for (std::size_t i = 0; i < std::max(mine.size(), digits.size()); ++i) {
+            const char a = i < mine.size() ? mine[i] : '0';
+            const char b = i < digits.size() ? digits[i] : '0';
+            if (a != b) {
+                return a < b ? -1 : 1;
+            }
+        }
+        return 0;
+    }
+
+    // Rounded once to the nearest float; 0 or infinity out of range.
+    float to_float() const noexcept {
+        // The exponent is clamped so that its text stays short: far past
+        // +-100 the value is infinite or zero anyway.
+        constexpr std::int64_t exponent_limit = 100'000;
+        const std::int64_t e = std::clamp(exponent_, -exponent_limit, exponent_limit);
+
+        std::array<char, kept_digits + 32> text{};
+        char* out = text.data();
+        *out++ = '.';
+        const std::string_view digits = significant();
+        out = std::copy(digits.begin(), digits.end(), out);
+        *out++ = 'e';
+        out = std::to_chars(out, text.data() + text.size(), e).ptr;
+
+        float value = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), out, value);
+        if (ec == std::errc::result_out_of_range) {
+            value = e > 0 ? std::numeric_limits<float>::infinity() : 0.0F;
+        }
+        return value;
+    }
+
+private:
+    void keep(char d) noexcept {
+        if (count_ < kept_digits) {
+            digits_[count_++] = d;
+        } else if (d != '0') {
+            sticky_ = true;
+        }
+    }
+    std::string_view significant() const noexcept {
+        return {digits_.data(), count_ + (sticky_ ? 1U : 0U)};
+    }
+
+    // One place more than kept, for the sticky digit, which is always '1'.
+    std::array<char, kept_digits + 1> digits_{};
+    std::size_t count_ = 0;
+    bool sticky_ = false;
+    std::int64_t exponent_ = 0;
+};
+
+// 2^128 and 2^-149 in the 0.ddd x 10^e form, exactly.
+constexpr std::string_view two_to_128 = "340282366920938463463374607431768211456";
+constexpr std::int64_t two_to_128_exponent = 39;
+constexpr std::string_view two_to_minus_149 =
+    "140129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212"
+    "158203125";
+constexpr std::int64_t two_to_minus_149_exponent = -44;
+
+float to_weight(const decimal& magnitude) noexcept {
+    if (magnitude.is_zero()) {
+        return 0.0F;  // all digits zero, whatever the exponent
+    }
+    float value = magnitude.to_float();
+    // From the midpoint above FLT_MAX up to 2^128 the value stays finite.
+    if (std::isinf(value) && magnitude.compare(two_to_128, two_to_128_exponent) < 0) {
+        value = std::numeric_limits<float>::max();
+    }
+    // Between 2^-150 and 2^-149 the value rounds to the smallest subnormal,
+    // but anything below 2^-149 is taken as zero.
+    if (value == std::numeric_limits<float>::denorm_min() &&
+        magnitude.compare(two_to_minus_149, two_to_minus_149_exponent) < 0) {
+        value = 0.0F;
+    }
+    return value;
+}
+
+// Digits of an exponent beyond this add nothing: 10^100000000 is infinite,
+// and no entry can hold enough digits before or after the point to bring it
+// back. Saturating keeps the sum from overflowing.
+constexpr std::int64_t exponent_saturation = 100'000'000;
+
+// Takes the run of digits at the cursor, a block at a time, handing each to
+// `add`. Returns whether there was at least one.
+template <class Add>
+bool take_digits(cursor& in, Add add) {
+    bool any = false;
+    for (std::span<const char> w = in.window(); !w.empty(); w = in.window()) {
+        const auto stop = std::find_if_not(w.begin(), w.end(), [](char c) { return is_digit(c); });
+        std::for_each(w.begin(), stop, add);
+        const auto n = static_cast<std::size_t>(stop - w.begin());
+        any = any || n > 0;
+        in.skip(n);
+        if (stop != w.end()) {
+            break;
+        }
+    }
+    return any;
+}
+
+void skip_space(cursor& in) {
+    for (std::span<const char> w = in.window(); !w.empty(); w = in.window()) {
+        const auto stop = std::find_if_not(w.begin(), w.end(), [](char c) {
+            return is_space(static_cast<unsigned char>(c));
+        });
+        in.skip(static_cast<std::size_t>(stop - w.begin()));
+        if (stop != w.end()) {
+            break;
+        }
+    }
+}
+
+// After a sign: "INF" or "NAN", capitals only. Takes the letters that match
+// and leaves the first one that does not.
+bool take_word(cursor& in, std::string_view word) {
+    for (const char letter : word) {
+        if (in.peek() != static_cast<unsigned char>(letter)) {
+            return false;
+        }
+        in.take();
+    }
+    return true;
+}
+
+read_result finish(read_status status, float value, const cursor& in) {
+    return {status, value, in.unread()};
+}
+
+}  // namespace
+
+read_result read_weight(byte_source& source) {
+    cursor in(source);
+
+    skip_space(in);
+    int c = in.peek();
+    if (c == cursor::end) {
+        return finish(read_status::end_of_input, 0.0F, in);
+    }
+
+    bool negative = false;
+    const bool signed_entry = c == '+' || c == '-';
+    if (signed_entry) {
+        negative = c == '-';
+        in.take();
+        c = in.peek();
+    }
+    const float sign = negative ? -1.0F : 1.0F;
+
+    if (signed_entry && (c == 'I' || c == 'N')) {
+        if (c == 'I') {
+            return take_word(in, "INF")
+                       ? finish(read_status::number, sign * std::numeric_limits<float>::infinity(), in)
+                       : finish(read_status::no_number, 0.0F, in);
+        }
+        // The quiet NaN with no payload; the sign is set by hand, since
+        // multiplying a NaN need not carry it.
+        const auto nan_bits = std::uint32_t{0x7FC00000} | (negative ? std::uint32_t{0x80000000} : 0);
+        return take_word(in, "NAN") ? finish(read_status::number, std::bit_cast<float>(nan_bits), in)
+                                    : finish(read_status::no_number, 0.0F, in);
+    }
+
+    decimal magnitude;
+    bool any_digit = take_digits(in, [&](char d) { magnitude.add_integer_digit(d); });
+    if (in.peek() == '.') {
+        in.take();
+        any_digit = take_digits(in, [&](char d) { magnitude.add_fraction_digit(d); }) || any_digit;
+    }
+    if (!any_digit) {
+        return finish(read_status::no_number, 0.0F, in);
+    }
+
+    c = in.peek();
+    if (c == 'e' || c == 'E') {
+        in.take();
+        bool negative_exponent = false;
+        c = in.peek();
+        if (c == '+' || c == '-') {
+            negative_exponent = c == '-';
+            in.take();
+        }
+        // An 'e' with no digits after it counts as an exponent of 0: the 'e'
+        // and its sign are taken and the value is that of the digits.
+        std::int64_t exponent = 0;
+        take_digits(in, [&](char d) {
+            exponent = std::min(exponent * 10 + (d - '0'), exponent_saturation);
+        });
+        magnitude.scale(negative_exponent ? -exponent : exponent);
+    }
+
+    return finish(read_status::number, std::copysign(to_weight(magnitude), sign), in);
+}
+
+}  // namespace timbang
