@@ -1,0 +1,121 @@
+#!/usr/bin/env bats
+# Whole runs of the program in pipes, with no terminal: the exact bytes it
+# writes, its messages and its exit status.
+#
+# TIMBANG is the program to run (a command line: it may begin with an
+# emulator). TIMBANG_CRLF=1 expects CR LF line ends on the standard output.
+
+setup() {
+    : "${TIMBANG:?TIMBANG must name the program}"
+    dir=$BATS_TEST_TMPDIR
+}
+
+stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
+
+# The whole standard output of a run whose verdict line is $1 (empty: none).
+expected_output() {
+    {
+        printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
+        printf '%s' 'Masukkan berat anda dalam (cm): ' "$1"
+        printf '\n\n\n\n\n Design by zUq\n\n\n'
+        printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
+    } | if [ "${TIMBANG_CRLF:-0}" = 1 ]; then sed 's/$/\r/'; else cat; fi
+}
+
+# Runs the program on the bytes $1 (printf format), in a new session so that
+# it has no controlling terminal and the key wait returns at once.
+weigh() {
+    printf -- "$1" >"$dir/in"
+    status=0
+    timeout 60 setsid -w $TIMBANG <"$dir/in" >"$dir/out" 2>"$dir/err" || status=$?
+}
+
+light=$'\n!!Keputusanya  Mak oi.. ringannye!!\n'
+passable=$'\n!! Keputusanya  Boleh tahan aa\n'
+great=$'\n!! Keputusanya  pergh.. caya lah\n'
+heavy=$'\n!! Keputusanya  Berat nie woii\n'
+not_a_number=$'\n!! Berat tidak sah: itu bukan nombor\n'
+no_weight=$'\n!! Tiada berat dimasukkan\n'
+
+# Checks one run: entry, verdict line, standard error, exit status.
+check_run() {
+    local entry=$1 verdict=$2 err=$3 want_status=$4
+    weigh "$entry"
+    expected_output "$verdict" >"$dir/want"
+    cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
+    [ "$(cat "$dir/err"; printf x)" = "${err}x" ] || { echo "stderr: $(od -c "$dir/err")"; return 1; }
+    [ "$status" -eq "$want_status" ] || { echo "status $status, wanted $want_status"; return 1; }
+}
+
+@test "each verdict: the exact output, and exit status 0" {
+    while IFS='|' read -r entry name; do
+        echo "entry: $entry"
+        check_run "$entry" "${!name}" '' 0
+    done <<'ROWS'
+30\n|light
+-5\n|light
+-0\n|light
+-INF\n|light
+39.999998\n|light
+40\n|passable
+65\n|passable
+69.999998\n|great
+70\n|great
+72.5kg\n|great
+99.999999\n|heavy
+100\n|heavy
+150\n|heavy
++INF\n|heavy
+\n\n   \n\t65 abc\n|passable
+42|passable
+6\r5\r\n|passable
+12\032|light
+ROWS
+}
+
+@test "a whole run is 384, 379 or 381 characters" {
+    local crlf_extra=0
+    [ "${TIMBANG_CRLF:-0}" = 1 ] && crlf_extra=16
+    for row in "30:384" "65:379" "150:379" "72.5:381"; do
+        weigh "${row%%:*}\n"
+        [ "$(wc -c <"$dir/out")" -eq $(( ${row##*:} + crlf_extra )) ] || { echo "$row: $(wc -c <"$dir/out")"; return 1; }
+    done
+}
+
+@test "an entry with no number: the message, no verdict, exit status 1" {
+    for entry in 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'; do
+        echo "entry: $entry"
+        check_run "$entry" '' "$not_a_number" 1
+    done
+}
+
+@test "no entry before the input ends: the message, no verdict, exit status 1" {
+    for entry in '' '   \n\n\t' '\03265\n' '\r\n\r\n'; do
+        echo "entry: $entry"
+        check_run "$entry" '' "$no_weight" 1
+    done
+}
+
+@test "a closed standard input counts as no entry" {
+    status=0
+    timeout 60 setsid -w $TIMBANG <&- >"$dir/out" 2>"$dir/err" || status=$?
+    [ "$status" -eq 1 ]
+    grep -qF 'Tiada berat dimasukkan' "$dir/err"
+}
+
+@test "a failed write of the standard output: one line on standard error, exit status 2" {
+    [ -w /dev/full ] || skip "no /dev/full here"
+    printf '65\n' >"$dir/in"
+    status=0
+    timeout 60 setsid -w $TIMBANG <"$dir/in" >/dev/full 2>"$dir/err" || status=$?
+    [ "$status" -eq 2 ]
+    [ "$(wc -l <"$dir/err")" -eq 1 ]
+    grep -q '^timbang: ' "$dir/err"
+}
+
+@test "a closed standard output is a failed write too" {
+    printf '65\n' >"$dir/in"
+    status=0
+    timeout 60 setsid -w $TIMBANG <"$dir/in" >&- 2>"$dir/err" || status=$?
+    [ "$status" -eq 2 ]
+}
