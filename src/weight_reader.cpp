@@ -233,39 +233,22 @@ read_result finish(read_status status, float value, const cursor& in) {
     return {status, value, in.unread()};
 }
 
-}  // namespace
-
-read_result read_weight(byte_source& source) {
-    cursor in(source);
-
-    skip_space(in);
-    int c = in.peek();
-    if (c == cursor::end) {
-        return finish(read_status::end_of_input, 0.0F, in);
-    }
-
-    bool negative = false;
-    const bool signed_entry = c == '+' || c == '-';
-    if (signed_entry) {
-        negative = c == '-';
-        in.take();
-        c = in.peek();
-    }
-    const float sign = negative ? -1.0F : 1.0F;
-
-    if (signed_entry && (c == 'I' || c == 'N')) {
-        if (c == 'I') {
-            return take_word(in, "INF")
-                       ? finish(read_status::number, sign * std::numeric_limits<float>::infinity(), in)
-                       : finish(read_status::no_number, 0.0F, in);
-        }
-        // The quiet NaN with no payload; the sign is set by hand, since
-        // multiplying a NaN need not carry it.
-        const auto nan_bits = std::uint32_t{0x7FC00000} | (negative ? std::uint32_t{0x80000000} : 0);
-        return take_word(in, "NAN") ? finish(read_status::number, std::bit_cast<float>(nan_bits), in)
+// After a sign, at an 'I' or an 'N': the infinity or the NaN of that sign.
+read_result read_word(cursor& in, bool negative) {
+    if (in.peek() == 'I') {
+        const float inf = std::numeric_limits<float>::infinity();
+        return take_word(in, "INF") ? finish(read_status::number, negative ? -inf : inf, in)
                                     : finish(read_status::no_number, 0.0F, in);
     }
+    // The quiet NaN with no payload. Its sign is set in the bits: arithmetic
+    // on a NaN need not carry one.
+    const std::uint32_t nan_bits = negative ? 0xFFC00000 : 0x7FC00000;
+    return take_word(in, "NAN") ? finish(read_status::number, std::bit_cast<float>(nan_bits), in)
+                                : finish(read_status::no_number, 0.0F, in);
+}
 
+// Digits with at most one point, then an optional exponent.
+read_result read_decimal(cursor& in, bool negative) {
     decimal magnitude;
     bool any_digit = take_digits(in, [&](char d) { magnitude.add_integer_digit(d); });
     if (in.peek() == '.') {
@@ -276,13 +259,11 @@ read_result read_weight(byte_source& source) {
         return finish(read_status::no_number, 0.0F, in);
     }
 
-    c = in.peek();
-    if (c == 'e' || c == 'E') {
+    if (const int e = in.peek(); e == 'e' || e == 'E') {
         in.take();
-        bool negative_exponent = false;
-        c = in.peek();
-        if (c == '+' || c == '-') {
-            negative_exponent = c == '-';
+        const int sign = in.peek();
+        const bool negative_exponent = sign == '-';
+        if (sign == '+' || sign == '-') {
             in.take();
         }
         // An 'e' with no digits after it counts as an exponent of 0: the 'e'
@@ -294,7 +275,29 @@ read_result read_weight(byte_source& source) {
         magnitude.scale(negative_exponent ? -exponent : exponent);
     }
 
-    return finish(read_status::number, std::copysign(to_weight(magnitude), sign), in);
+    const float value = to_weight(magnitude);
+    return finish(read_status::number, negative ? -value : value, in);
+}
+
+}  // namespace
+
+read_result read_weight(byte_source& in) {
+    cursor at(in);
+    skip_space(at);
+    const int first = at.peek();
+    if (first == cursor::end) {
+        return finish(read_status::end_of_input, 0.0F, at);
+    }
+    const bool signed_entry = first == '+' || first == '-';
+    if (signed_entry) {
+        at.take();
+    }
+    const bool negative = first == '-';
+    // The words are numbers only right after a sign.
+    if (const int c = at.peek(); signed_entry && (c == 'I' || c == 'N')) {
+        return read_word(at, negative);
+    }
+    return read_decimal(at, negative);
 }
 
 }  // namespace timbang
