@@ -24,10 +24,36 @@ constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
 
 enum exit_status { weighed = 0, no_valid_weight = 1, output_failed = 2 };
 
-// Texts are written as data, never as a format. A failed write is caught
-// once, at the end, through the stream's error flag.
-void put(std::string_view text, std::FILE* stream = stdout) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+// The standard output, which keeps the first write error it meets for the
+// message at the end: by then errno tells of later calls.
+class output {
+public:
+    // Texts are written as data, never as a format.
+    void put(std::string_view text) noexcept {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            note_error();
+        }
+    }
+    // Writes out what the buffer still holds. Returns the first error met, 0 if none.
+    int finish() noexcept {
+        if (std::fflush(stdout) != 0) {
+            note_error();
+        }
+        return error_;
+    }
+
+private:
+    void note_error() noexcept {
+        if (error_ == 0) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+    }
+    int error_ = 0;
+};
+
+void complain(std::string_view message) noexcept {
+    // Nothing is left to tell of a standard error that cannot be written.
+    std::fwrite(message.data(), 1, message.size(), stderr);
 }
 
 }  // namespace
@@ -36,10 +62,11 @@ int main() {
     timbang::console console;
     timbang::prepare_standard_output();
 
-    put(title_frame);
-    put(title);
-    put(title_frame);
-    put(prompt);
+    output out;
+    out.put(title_frame);
+    out.put(title);
+    out.put(title_frame);
+    out.put(prompt);
 
     timbang::text_input input(timbang::read_standard_input);
     const timbang::read_result entry = timbang::read_weight(input);
@@ -49,23 +76,22 @@ int main() {
         verdict = timbang::judge_weight(berat);
     }
     if (verdict) {
-        put(timbang::verdict_text(*verdict));
+        out.put(timbang::verdict_text(*verdict));
     } else {
         // Nothing unread is judged: no number, a NaN, or no entry at all.
-        put(entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number, stderr);
+        complain(entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number);
     }
 
-    put(credit);
-    put(thanks_frame);
-    put(thanks);
-    put(thanks_frame);
+    out.put(credit);
+    out.put(thanks_frame);
+    out.put(thanks);
+    out.put(thanks_frame);
 
     console.wait_for_key();
     console.clear_screen();
 
     // A file receives the output only now, after the clear.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int error = errno;
+    if (const int error = out.finish(); error != 0) {
         std::fprintf(stderr, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
         return output_failed;
     }
