@@ -7,13 +7,13 @@ set(TIMBANG_PACKAGE_MAINTAINER "timbang maintainers <maintainers@users.noreply.c
     CACHE STRING "The Maintainer field of the Debian packages")
 
 set(CPACK_PACKAGE_NAME timbang)
-set(CPACK_PACKAGE_VENDOR "timbang")
 set(CPACK_PACKAGE_CONTACT "${TIMBANG_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Debian ships binaries stripped; the symbols are of no use to a user.
 set(CPACK_STRIP_FILES ON)
+# Settings that must differ from one generator to another.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator_options.cmake)
 
 # The Depends field comes from the libraries the binary is linked with, as

@@ -7,7 +7,7 @@
 # missing.
 #
 # Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE
-#   PAGE  the formatted-from manual page the package must hold, compressed
+#   PAGE  the manual page as the build made it; the package holds it compressed
 set -u
 cpack=$1 build=$2 config=$3 work=$4 page=$5
 
