@@ -1,0 +1,77 @@
+# Installing timbang: the program and its manual page for users, the verdict
+# rule as a CMake package (timbang::verdict) for other projects, and the
+# Debian packages made from the same rules by `cpack -G DEB`.
+#
+# Install components:
+#   program      bin/timbang
+#   manual       share/man/man1/timbang.1
+#   manual_deb   share/man/man1/timbang.1.gz, for the Debian package only
+#   development  the header, the library and the CMake package files
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(timbang_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/timbang)
+
+# What an installed consumer of the verdict rule gets. Installed, the header
+# sits in a directory of the project's name: <timbang/verdict.hpp>.
+target_include_directories(timbang_verdict PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# The header uses std::optional and std::string_view; a consumer built in an
+# older language mode would fail inside it rather than at the link.
+target_compile_features(timbang_verdict PUBLIC cxx_std_17)
+set_target_properties(timbang_verdict PROPERTIES EXPORT_NAME verdict)
+
+install(TARGETS timbang
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+
+install(TARGETS timbang_verdict EXPORT timbang_targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT development)
+install(FILES ${PROJECT_SOURCE_DIR}/src/verdict.hpp
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/timbang COMPONENT development)
+install(EXPORT timbang_targets
+    NAMESPACE timbang::
+    FILE timbangTargets.cmake
+    DESTINATION ${timbang_package_dir} COMPONENT development)
+
+configure_package_config_file(
+    ${PROJECT_SOURCE_DIR}/cmake/timbangConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/package/timbangConfig.cmake
+    INSTALL_DESTINATION ${timbang_package_dir})
+# A new major version may change the verdict rule's interface; within one,
+# a newer release serves a project that asked for an older one.
+write_basic_package_version_file(
+    ${PROJECT_BINARY_DIR}/package/timbangConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${PROJECT_BINARY_DIR}/package/timbangConfig.cmake
+    ${PROJECT_BINARY_DIR}/package/timbangConfigVersion.cmake
+    DESTINATION ${timbang_package_dir} COMPONENT development)
+
+# The manual page carries the version from project().
+set(timbang_manual ${PROJECT_BINARY_DIR}/timbang.1)
+configure_file(${PROJECT_SOURCE_DIR}/man/timbang.1.in ${timbang_manual} @ONLY)
+install(FILES ${timbang_manual}
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
+
+# Debian installs manual pages compressed with gzip -9 and without a stored
+# name or time (-n), so that the same page always gives the same bytes.
+find_program(GZIP_EXECUTABLE gzip)
+if(GZIP_EXECUTABLE)
+    add_custom_command(
+        OUTPUT ${timbang_manual}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nkf ${timbang_manual}
+        DEPENDS ${timbang_manual}
+        COMMENT "Compressing the manual page"
+        VERBATIM)
+    add_custom_target(timbang_manual_gz ALL DEPENDS ${timbang_manual}.gz)
+    # Left out of a plain `cmake --install`, which installs the page as is.
+    install(FILES ${timbang_manual}.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual_deb EXCLUDE_FROM_ALL)
+    set(timbang_deb_manual manual_deb)
+else()
+    set(timbang_deb_manual manual)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

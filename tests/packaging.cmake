@@ -1,0 +1,25 @@
+# Tests of what the project installs and packages. Included from
+# tests/CMakeLists.txt.
+
+# Installs into a prefix of its own and builds the consumer project against it.
+add_test(NAME install_consumer
+    COMMAND ${CMAKE_COMMAND}
+        -DBUILD_DIR=${PROJECT_BINARY_DIR}
+        -DCONFIG=$<CONFIG>
+        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_consumer
+        -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/consumer
+        -DGENERATOR=${CMAKE_GENERATOR}
+        -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+        -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+        -DPROGRAM=$<TARGET_FILE_NAME:timbang>
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/install_consumer.cmake)
+
+add_test(NAME manual_page
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} $<TARGET_FILE:timbang>)
+set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
+
+add_test(NAME deb_package
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh
+        ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
+        ${CMAKE_CURRENT_BINARY_DIR}/deb_package ${timbang_manual})
+set_tests_properties(deb_package PROPERTIES SKIP_RETURN_CODE 77)
