@@ -13,7 +13,12 @@ setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
     dir=$BATS_TEST_TMPDIR
     unset TMUX
-    server=timbang-test-$$-$BATS_TEST_NUMBER
+    # The server's socket in a directory of the test's own, so that no other
+    # tmux server meets it and none is left behind; under /tmp, as the path
+    # of a socket must be short.
+    TMUX_TMPDIR=$(mktemp -d /tmp/timbang-tmux.XXXXXX)
+    export TMUX_TMPDIR
+    server=timbang
     runs=0
     size=80x24
     # Set by a test before start_run: shell code run before the program, in
@@ -23,6 +28,7 @@ setup() {
 
 teardown() {
     tmux_ kill-server 2>/dev/null || true
+    rm -rf "$TMUX_TMPDIR"
 }
 
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
