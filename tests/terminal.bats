@@ -6,8 +6,10 @@
 #
 # Each test has its own tmux server. A run goes through a small dash script
 # (see start_run) rather than an interactive shell, which would put the
-# terminal back itself and hide a program that does not. Every wait polls
-# the pane, so a loaded machine makes the tests slower, never wrong.
+# terminal back itself and hide a program that does not; only the test of the
+# shell's next command line uses one. Every wait for something to happen
+# polls the pane or its terminal's settings, so a loaded machine makes the
+# tests slower, never wrong; the one fixed pause is where nothing may happen.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
