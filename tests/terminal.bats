@@ -1,0 +1,311 @@
+#!/usr/bin/env bats
+# Whole runs of the program in a real terminal: tmux gives it a pty and shows
+# what the screen holds, where the cursor stands and how the terminal is left.
+#
+# TIMBANG is the program to run (a command line, as for the pipe tests).
+#
+# Each test has its own tmux server. A run goes through a small dash script
+# (see start_run) rather than an interactive shell, which would put the
+# terminal back itself and hide a program that does not; only the test of the
+# shell's next command line uses one. Every wait for something to happen
+# polls the pane or its terminal's settings, so a loaded machine makes the
+# tests slower, never wrong; the one fixed pause is where nothing may happen.
+
+setup() {
+    : "${TIMBANG:?TIMBANG must name the program}"
+    dir=$BATS_TEST_TMPDIR
+    unset TMUX
+    # The server's socket in a directory of the test's own, so that no other
+    # tmux server meets it and none is left behind; under /tmp, as the path
+    # of a socket must be short.
+    TMUX_TMPDIR=$(mktemp -d /tmp/timbang-tmux.XXXXXX)
+    export TMUX_TMPDIR
+    server=timbang
+    runs=0
+    size=80x24
+    # Set by a test before start_run: shell code run before the program, in
+    # front of its name (env ...), after it (redirections), and after its end.
+    before_run='' in_front='' redirections='' after_run=''
+}
+
+teardown() {
+    tmux_ kill-server 2>/dev/null || true
+    rm -rf "$TMUX_TMPDIR"
+}
+
+tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+
+stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
+
+# Starts one run in a new window of the test's tmux server, with its files in
+# $run (before, after: `stty -g`; pid; status; leftover: what a read got
+# after the run). The script holds the screen afterwards, so that the shell's
+# prompt does not hide what the program left there.
+start_run() {
+    runs=$((runs + 1))
+    run=$dir/run$runs
+    mkdir "$run"
+    cat >"$run/script" <<EOF
+cd '$run' || exit
+ulimit -c 0
+# A Ctrl-C at the prompt reaches the whole foreground group: this script has
+# to outlive it to note how the program ended. A trap, unlike ignoring the
+# signal, does not pass on to the program.
+trap : INT
+$before_run
+stty -g >before
+program() { dash -c 'echo \$\$ >pid; exec "\$@"' timbang $in_front $TIMBANG; }
+program $redirections
+echo \$? >status.part
+stty -g >after
+$after_run
+# Whatever the program left unread would be the shell's next command line.
+stty -icanon min 0 time 1
+dd bs=256 count=1 of=leftover 2>/dev/null
+mv status.part status
+exec sleep 3600
+EOF
+    if [ "$runs" -eq 1 ]; then
+        pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x "${size%x*}" -y "${size#*x}" -- dash "$run/script")
+    else
+        pane=$(tmux_ new-window -P -F '#{pane_id}' -- dash "$run/script")
+    fi
+    tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
+}
+
+screen() { tmux_ capture-pane -p -t "$pane"; }
+cursor() { tmux_ display -p -t "$pane" '#{cursor_x} #{cursor_y}'; }
+keys() { tmux_ send-keys -t "$pane" "$@"; }
+
+# Polls until "$@" succeeds. The deadline is far beyond what a loaded machine
+# needs: only a fault reaches it, and then the test says what it waited for
+# and what the screen held.
+wait_until() {
+    local what=$1
+    shift
+    local now=${EPOCHREALTIME//[!0-9]/}
+    local deadline=$((now + 20000000))
+    until "$@"; do
+        now=${EPOCHREALTIME//[!0-9]/}
+        if [ "$now" -gt "$deadline" ]; then
+            echo "timed out waiting for $what; the screen:"
+            screen
+            return 1
+        fi
+        sleep 0.02
+    done
+}
+
+screen_has() { screen | grep -qF -- "$1"; }
+screen_lacks() { ! screen_has "$1"; }
+raw_mode() { case " $(stty -F "$tty" -a | tr '\n' ' ') " in *' -icanon '*) ;; *) return 1 ;; esac; }
+ended() { [ -e "$run/status" ]; }
+not_ended() { ! ended; }
+
+wait_for_prompt() { wait_until 'the prompt' screen_has 'Masukkan berat anda dalam (cm):'; }
+# The wait has begun once the terminal is raw: the program sets it raw, and
+# drops what was typed before, in one step.
+wait_for_key_wait() { wait_until 'the key wait' raw_mode; }
+wait_for_end() { wait_until 'the end of the run' ended; }
+
+# Fails unless the run ended with status $1, the terminal as it was before,
+# and nothing left for the shell.
+check_end() {
+    [ "$(cat "$run/status")" = "$1" ] || { echo "status $(cat "$run/status"), wanted $1"; return 1; }
+    cmp "$run/before" "$run/after" || { echo "stty before: $(cat "$run/before")"; echo "stty after:  $(cat "$run/after")"; return 1; }
+    [ ! -s "$run/leftover" ] || { echo "left for the shell: $(od -An -c "$run/leftover")"; return 1; }
+}
+
+# Whether the screen, down to its last line that is not empty, is $1 and the
+# cursor at $2.
+screen_is() { [ "$(screen)" = "$1" ] && [ "$(cursor)" = "$2" ]; }
+
+# Waits for the screen to be $1 with the cursor at $2 (tmux shows what the
+# program wrote a little later); shows the difference if it never is.
+expect_screen() {
+    wait_until 'the screen' screen_is "$1" "$2" || {
+        diff <(printf '%s\n' "$1") <(printf '%s\n' "$(screen)") || true
+        echo "cursor at $(cursor), wanted $2"
+        return 1
+    }
+}
+
+expect_cleared() { expect_screen '' '0 0'; }
+
+# The screen of a run from the top, after typing $1 and Enter.
+screen_after_typing() {
+    printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
+    printf '%s\n' "Masukkan berat anda dalam (cm): $1" '' '!! Keputusanya  Boleh tahan aa' '' '' '' '' ''
+    printf '%s\n' ' Design by zUq' '' '' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
+}
+
+@test "the prompt stands before anything is typed, the cursor after its blank" {
+    start_run
+    wait_for_prompt
+    [ "$(cursor)" = '32 3' ] || { echo "cursor at $(cursor)"; screen; return 1; }
+    not_ended
+}
+
+@test "after the weight: the verdict, the credit and the thank-you, then the wait, the clear" {
+    start_run
+    wait_for_prompt
+    keys 65 Enter
+    wait_for_key_wait
+    expect_screen "$(screen_after_typing 65)" '0 17'
+    keys x
+    wait_for_end
+    check_end 0
+    expect_cleared
+}
+
+@test "the rest of the weight's line and keys typed ahead do not end the wait" {
+    # All of it reaches the terminal before the wait begins, in one write:
+    # the rest of the line with the line, the other keys right behind it.
+    for typed in $'65 abc\r' $'65\rzz' $'65\r\e[A\eOP'; do
+        echo "typed: $(printf '%q' "$typed")"
+        start_run
+        wait_for_prompt
+        keys -l "$typed"
+        wait_for_key_wait
+        # A key still pending would end the wait at once.
+        sleep 0.3
+        not_ended
+        raw_mode
+        keys y
+        wait_for_end
+        check_end 0
+    done
+}
+
+@test "every key ends the wait, signal, flow-control and many-byte keys included" {
+    for key in x Enter Space C-c 'C-\' C-z C-s C-q C-d Escape Up Left F1 F5 F12 PageDown é; do
+        echo "key: $key"
+        start_run
+        wait_for_prompt
+        keys 65 Enter
+        wait_for_key_wait
+        keys "$key"
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done
+}
+
+@test "after a key, an interactive shell's next command line holds nothing of it" {
+    for key in C-c Up F1; do
+        echo "key: $key"
+        runs=$((runs + 1))
+        if [ "$runs" -eq 1 ]; then
+            pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x 80 -y 24 -- env 'PS1=$ ' ENV= dash -i)
+        else
+            pane=$(tmux_ new-window -P -F '#{pane_id}' -- env 'PS1=$ ' ENV= dash -i)
+        fi
+        tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
+        wait_until 'the shell' screen_has '$'
+        keys -l "$TIMBANG; echo \"ended \$?\""
+        keys Enter
+        wait_for_prompt
+        keys 65 Enter
+        wait_for_key_wait
+        keys "$key"
+        # The command line above holds "ended" too, until the clear.
+        wait_until 'the end of the run' eval 'screen | grep -q "^ended [0-9]"'
+        keys -l 'echo next'
+        keys Enter
+        expect_screen "$(printf '%s\n' 'ended 0' '$ echo next' 'next' '$')" '2 3'
+    done
+}
+
+@test "the clear blanks a full 80x50 screen, and keeps the colours and the history" {
+    size=80x50
+    # Earlier output fills the screen and more, and leaves blue on.
+    before_run='i=1; while [ $i -le 70 ]; do echo "earlier output $i $(printf "%060d" 0)"; i=$((i + 1)); done; printf "\033[44m"'
+    after_run='printf after'
+    start_run
+    wait_for_prompt
+    keys 65 Enter
+    wait_for_key_wait
+    keys x
+    wait_for_end
+    check_end 0
+    expect_screen after '5 0'
+    # What the script wrote after the run is still in blue.
+    tmux_ capture-pane -p -e -t "$pane" | head -1 | grep -qF $'\e[44mafter'
+    tmux_ capture-pane -p -S - -E -1 -t "$pane" | grep -q '^earlier output 1 '
+}
+
+@test "TERM=dumb: no clear, and the key is not echoed" {
+    in_front='env TERM=dumb'
+    # Written after the run: once it shows, so would an echo before it.
+    after_run='printf end'
+    for key in x Up; do
+        echo "key: $key"
+        start_run
+        wait_for_prompt
+        keys 65 Enter
+        wait_for_key_wait
+        keys "$key"
+        wait_for_end
+        check_end 0
+        expect_screen "$(screen_after_typing 65; echo end)" '3 17'
+    done
+}
+
+@test "a signal during the wait: the terminal put back, the run ended by that signal" {
+    for signal in TERM:15 HUP:1 INT:2 QUIT:3; do
+        echo "signal: $signal"
+        start_run
+        wait_for_prompt
+        keys 65 Enter
+        wait_for_key_wait
+        kill -s "${signal%:*}" "$(cat "$run/pid")"
+        wait_for_end
+        check_end $((128 + ${signal#*:}))
+    done
+}
+
+@test "Ctrl-C while the weight is typed ends the run at once, with no verdict" {
+    after_run='printf end'
+    start_run
+    wait_for_prompt
+    keys 6 C-c
+    wait_for_end
+    check_end 130
+    wait_until 'the end' screen_has end
+    screen_has 'Masukkan berat anda dalam (cm):'
+    screen_lacks 'Keputusanya'
+    screen_lacks 'Design by zUq'
+}
+
+@test "standard output to a file: the screen shows none of it, the file gets it all after the key" {
+    redirections='>out'
+    start_run
+    # Typed blind: the prompt is in the file's buffer.
+    keys 65 Enter
+    wait_for_key_wait
+    expect_screen 65 '0 1'
+    [ ! -s "$run/out" ]
+    keys x
+    wait_for_end
+    check_end 0
+    expect_cleared
+    {
+        printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
+        printf '%s' 'Masukkan berat anda dalam (cm): '
+        printf '\n!! Keputusanya  Boleh tahan aa\n\n\n\n\n\n Design by zUq\n\n\n'
+        printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
+    } >"$dir/want"
+    cmp "$dir/want" "$run/out"
+}
+
+@test "standard input from a file: the verdict right below the prompt, the key from the terminal" {
+    printf '65\n' >"$dir/in"
+    redirections="<'$dir/in'"
+    start_run
+    wait_for_key_wait
+    expect_screen "$(screen_after_typing '' | sed -e '4s/ $//' -e 5d)" '0 16'
+    keys x
+    wait_for_end
+    check_end 0
+    expect_cleared
+}
