@@ -78,6 +78,11 @@ public:
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < ending_signals.size(); ++i) {
             sigaction(ending_signals[i], &action, &previous_[i]);
+            // A signal ignored when the run began (as under nohup) stays
+            // ignored: it would not have ended the run.
+            if (previous_[i].sa_handler == SIG_IGN) {
+                sigaction(ending_signals[i], &previous_[i], nullptr);
+            }
         }
     }
     ~signal_handlers() {

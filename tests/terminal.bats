@@ -264,6 +264,18 @@ screen_after_typing() {
     done
 }
 
+@test "a signal ignored when the run began (as under nohup) stays ignored during the wait" {
+    before_run="trap '' HUP"
+    start_run
+    wait_for_prompt
+    keys 65 Enter
+    wait_for_key_wait
+    kill -s HUP "$(cat "$run/pid")"
+    keys x
+    wait_for_end
+    check_end 0
+}
+
 @test "Ctrl-C while the weight is typed ends the run at once, with no verdict" {
     after_run='printf end'
     start_run
