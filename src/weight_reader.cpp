@@ -182,10 +182,12 @@ float to_weight(const decimal& magnitude) noexcept {
     return value;
 }
 
-// Digits of an exponent beyond this add nothing: 10^100000000 is infinite,
-// and no entry can hold enough digits before or after the point to bring it
-// back. Saturating keeps the sum from overflowing.
-constexpr std::int64_t exponent_saturation = 100'000'000;
+// Digits of an exponent beyond this add nothing: only an entry of 10^17
+// digits before or after the point could bring such a value back, and no
+// entry is that long. A bound near the lengths of real entries would not do:
+// after a hundred million zeros behind the point, an exponent of 100000001
+// brings the value back to 1. Saturating keeps the sum from overflowing.
+constexpr std::int64_t exponent_saturation = 100'000'000'000'000'000;
 
 // Takes the run of digits at the cursor, a block at a time, handing each to
 // `add`. Returns whether there was at least one.
