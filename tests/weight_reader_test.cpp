@@ -181,6 +181,8 @@ TEST(ReadWeightLong, ReadsHugeEntries) {
         {"a huge exponent", "1e" + std::string(mib, '9') + "\n", 0x7F800000},
         {"a huge negative exponent", "1e-" + std::string(mib, '9') + "\n", 0x00000000},
         {"a huge number", std::string(mib, '9') + "\n", 0x7F800000},
+        {"a nonzero digit far after a tie decides it", "16777217." + std::string(4 * mib, '0') + "1\n",
+         0x4B800001},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
