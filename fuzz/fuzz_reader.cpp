@@ -4,6 +4,7 @@
 // glibc's strtof gives for it (apart from the limits at the two ends of the
 // range, checked on their own), leave unread exactly what follows it, and
 // allocate nothing.
+#include "raw_feed.hpp"
 #include "text_input.hpp"
 #include "weight_reader.hpp"
 
@@ -26,30 +27,7 @@
 namespace {
 
 using timbang::read_status;
-
-// The raw reads are a plain function, so what they hand over is global.
-struct raw_feed {
-    std::span<const std::uint8_t> bytes;
-    std::size_t pos = 0;
-    std::uint32_t size_state = 0;  // picks the size of each read
-    int end_answers = 0;
-};
-raw_feed feed;
-
-std::size_t fuzz_read(std::span<char> into) {
-    if (feed.pos == feed.bytes.size()) {
-        ++feed.end_answers;
-        return 0;
-    }
-    // Reads of 1 to into.size() bytes, so that every boundary between blocks
-    // is met somewhere in the corpus.
-    feed.size_state = feed.size_state * 1103515245U + 12345U;
-    const std::size_t wanted = 1 + (feed.size_state >> 16) % into.size();
-    const std::size_t n = std::min(wanted, feed.bytes.size() - feed.pos);
-    std::memcpy(into.data(), feed.bytes.data() + feed.pos, n);
-    feed.pos += n;
-    return n;
-}
+using timbang::fuzzing::feed;
 
 // Counts every allocation made while the reader runs.
 bool counting = false;
@@ -73,20 +51,6 @@ void on_free(const volatile void*) {}
     }
     std::fputc('\n', stderr);
     std::abort();
-}
-
-// What a text-mode stream makes of the bytes.
-std::string as_text(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        if (b == 26) {
-            break;
-        }
-        if (b != '\r') {
-            text += static_cast<char>(b);
-        }
-    }
-    return text;
 }
 
 struct scan {
@@ -189,11 +153,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    feed = raw_feed{{data, size}, 0, static_cast<std::uint32_t>(size), 0};
-    const std::string text = as_text(feed.bytes);
+    timbang::fuzzing::start_feed(data, size);
+    const std::string text = timbang::fuzzing::as_text(feed.bytes);
     const scan want = scan_entry(text);
 
-    timbang::text_input input(fuzz_read);
+    timbang::text_input input(timbang::fuzzing::feed_read);
     allocations = 0;
     counting = true;
     const timbang::read_result got = timbang::read_weight(input);
