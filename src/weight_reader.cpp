@@ -61,10 +61,9 @@ private:
     bool ended_ = false;
 };
 
-// Written without branches, so that the test over a whole block in
-// run_length becomes vector code; lambdas, so that it is inlined there.
-// The arithmetic stays in bytes: in ints it would take four times the vector
-// lanes.
+// Written so that run_length's test of a whole block becomes vector code: no
+// branches, arithmetic in bytes (a vector holds four times as many as ints),
+// and lambdas, which are inlined where a function pointer might not be.
 constexpr auto is_space = [](char c) noexcept {
     const auto b = static_cast<unsigned char>(c);
     return (b == ' ') | (static_cast<unsigned char>(b - '\t') <= '\r' - '\t');
@@ -293,10 +292,12 @@ read_result read_weight(byte_source& source) {
     }
 
     decimal magnitude;
-    bool any_digit = take_digits(in, [&](std::span<const char> run) { magnitude.add_integer_digits(run); });
+    const auto integer_digits = [&](std::span<const char> run) { magnitude.add_integer_digits(run); };
+    const auto fraction_digits = [&](std::span<const char> run) { magnitude.add_fraction_digits(run); };
+    bool any_digit = take_digits(in, integer_digits);
     if (in.peek() == '.') {
         in.take();
-        any_digit = take_digits(in, [&](std::span<const char> run) { magnitude.add_fraction_digits(run); }) || any_digit;
+        any_digit = take_digits(in, fraction_digits) || any_digit;
     }
     if (!any_digit) {
         return finish(read_status::no_number, 0.0F, in);
