@@ -1,99 +1,14 @@
 // timbang: weighs its user. One run is one weighing.
 #include "console.hpp"
+#include "dialogue.hpp"
 #include "text_input.hpp"
-#include "verdict.hpp"
-#include "weight_reader.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <optional>
-#include <string_view>
-
-namespace {
-
-constexpr std::string_view title_frame = "************************************************\n";
-constexpr std::string_view title = "Ini adalah program untuk menimbang berat anda!!\n";
-constexpr std::string_view prompt = "Masukkan berat anda dalam (cm): ";
-constexpr std::string_view credit = "\n\n\n\n\n Design by zUq\n\n\n";
-constexpr std::string_view thanks_frame = "*************************************************\n";
-constexpr std::string_view thanks = "Terima Kasih Kerana Menggunakan Program ini :)\n";
-
-constexpr std::string_view not_a_number = "\n!! Berat tidak sah: itu bukan nombor\n";
-constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
-
-enum exit_status { weighed = 0, no_valid_weight = 1, output_failed = 2 };
-
-// The standard output, which keeps the first write error it meets for the
-// message at the end: by then errno tells of later calls.
-class output {
-public:
-    // Texts are written as data, never as a format.
-    void put(std::string_view text) noexcept {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-            note_error();
-        }
-    }
-    // Writes out what the buffer still holds. Returns the first error met, 0 if none.
-    int finish() noexcept {
-        if (std::fflush(stdout) != 0) {
-            note_error();
-        }
-        return error_;
-    }
-
-private:
-    void note_error() noexcept {
-        if (error_ == 0) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-    }
-    int error_ = 0;
-};
-
-void complain(std::string_view message) noexcept {
-    // Nothing is left to tell of a standard error that cannot be written.
-    std::fwrite(message.data(), 1, message.size(), stderr);
-}
-
-}  // namespace
 
 int main() {
+    // The console notes the terminal's state before anything is shown.
     timbang::console console;
     timbang::prepare_standard_output();
-
-    output out;
-    out.put(title_frame);
-    out.put(title);
-    out.put(title_frame);
-    out.put(prompt);
-
     timbang::text_input input(timbang::read_standard_input);
-    const timbang::read_result entry = timbang::read_weight(input);
-    std::optional<timbang::verdict> verdict;
-    if (entry.status == timbang::read_status::number) {
-        const float berat = entry.value;
-        verdict = timbang::judge_weight(berat);
-    }
-    if (verdict) {
-        out.put(timbang::verdict_text(*verdict));
-    } else {
-        // Nothing unread is judged: no number, a NaN, or no entry at all.
-        complain(entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number);
-    }
-
-    out.put(credit);
-    out.put(thanks_frame);
-    out.put(thanks);
-    out.put(thanks_frame);
-
-    console.wait_for_key();
-    console.clear_screen();
-
-    // A file receives the output only now, after the clear.
-    if (const int error = out.finish(); error != 0) {
-        std::fprintf(stderr, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
-        return output_failed;
-    }
-    return verdict ? weighed : no_valid_weight;
+    return timbang::run_dialogue(console, input, stdout, stderr);
 }

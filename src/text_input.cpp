@@ -1,5 +1,8 @@
 #include "text_input.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace timbang {
 
 namespace {
@@ -8,16 +11,18 @@ constexpr char ctrl_z = '\x1a';
 }  // namespace
 
 text_block to_text(std::span<char> raw) noexcept {
-    std::size_t kept = 0;
-    for (const char c : raw) {
-        if (c == ctrl_z) {
-            return {kept, true};
-        }
-        if (c != carriage_return) {
-            raw[kept++] = c;
-        }
+    // Most blocks hold neither byte: memchr, which looks at many bytes at a
+    // time, tells so without touching them one by one.
+    const void* end = std::memchr(raw.data(), ctrl_z, raw.size());
+    const bool ctrl_z_met = end != nullptr;
+    if (ctrl_z_met) {
+        raw = raw.first(static_cast<std::size_t>(static_cast<const char*>(end) - raw.data()));
     }
-    return {kept, false};
+    if (std::memchr(raw.data(), carriage_return, raw.size()) == nullptr) {
+        return {raw.size(), ctrl_z_met};
+    }
+    const auto kept = std::remove(raw.begin(), raw.end(), carriage_return);
+    return {static_cast<std::size_t>(kept - raw.begin()), ctrl_z_met};
 }
 
 std::span<const char> text_input::next_block() {

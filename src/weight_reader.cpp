@@ -61,8 +61,32 @@ private:
     bool ended_ = false;
 };
 
-bool is_space(int c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+// Written so that run_length's test of a whole block becomes vector code: no
+// branches, arithmetic in bytes (a vector holds four times as many as ints),
+// and lambdas, which are inlined where a function pointer might not be.
+constexpr auto is_space = [](char c) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    return (b == ' ') | (static_cast<unsigned char>(b - '\t') <= '\r' - '\t');
+};
+constexpr auto is_digit = [](char c) noexcept { return static_cast<unsigned char>(c - '0') <= 9; };
+constexpr auto is_zero_digit = [](char c) noexcept { return c == '0'; };
+
+// How many bytes at the front of `bytes` `accept` takes. Inside a long run
+// (blank lines, digits) whole blocks belong to it: a test of every byte with
+// no early exit, which the compiler makes into vector code, finds that at a
+// fraction of a byte-by-byte search, which is left for the block where the
+// run ends.
+template <class Accept>
+std::size_t run_length(std::span<const char> bytes, Accept accept) noexcept {
+    unsigned char rejected = 0;  // not a bool: a reduction of bools is not vectorised
+    for (const char c : bytes) {
+        rejected |= static_cast<unsigned char>(!accept(c));
+    }
+    if (rejected == 0) {
+        return bytes.size();
+    }
+    return static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), accept) - bytes.begin());
+}
 
 // A decimal magnitude 0.d1d2d3... x 10^exponent, with d1 nonzero, kept in
 // bounded space. Every float boundary (a midpoint between two neighbours,
@@ -78,21 +102,23 @@ public:
 
     bool is_zero() const noexcept { return count_ == 0; }
 
-    // A digit before the point.
-    void add_integer_digit(char d) noexcept {
-        if (count_ == 0 && d == '0') {
-            return;  // a leading zero
+    // Digits before the point.
+    void add_integer_digits(std::span<const char> run) noexcept {
+        if (count_ == 0) {
+            run = run.subspan(run_length(run, is_zero_digit));  // leading zeros
         }
-        keep(d);
-        ++exponent_;
+        keep(run);
+        exponent_ += static_cast<std::int64_t>(run.size());
     }
-    // A digit after the point.
-    void add_fraction_digit(char d) noexcept {
-        if (count_ == 0 && d == '0') {
-            --exponent_;  // a zero between the point and the first nonzero digit
-            return;
+    // Digits after the point.
+    void add_fraction_digits(std::span<const char> run) noexcept {
+        if (count_ == 0) {
+            // Zeros between the point and the first nonzero digit.
+            const std::size_t zeros = run_length(run, is_zero_digit);
+            exponent_ -= static_cast<std::int64_t>(zeros);
+            run = run.subspan(zeros);
         }
-        keep(d);
+        keep(run);
     }
     void scale(std::int64_t power_of_ten) noexcept { exponent_ += power_of_ten; }
 
@@ -138,12 +164,12 @@ public:
     }
 
 private:
-    void keep(char d) noexcept {
-        if (count_ < kept_digits) {
-            digits_[count_++] = d;
-        } else if (d != '0') {
-            sticky_ = true;
-        }
+    void keep(std::span<const char> run) noexcept {
+        const std::size_t n = std::min(run.size(), kept_digits - count_);
+        std::copy_n(run.begin(), n, digits_.begin() + static_cast<std::ptrdiff_t>(count_));
+        count_ += n;
+        const std::span<const char> dropped = run.subspan(n);
+        sticky_ = sticky_ || run_length(dropped, is_zero_digit) < dropped.size();
     }
     std::string_view significant() const noexcept {
         return {digits_.data(), count_ + (sticky_ ? 1U : 0U)};
@@ -182,23 +208,24 @@ float to_weight(const decimal& magnitude) noexcept {
     return value;
 }
 
-// Digits of an exponent beyond this add nothing: 10^100000000 is infinite,
-// and no entry can hold enough digits before or after the point to bring it
-// back. Saturating keeps the sum from overflowing.
-constexpr std::int64_t exponent_saturation = 100'000'000;
+// Digits of an exponent beyond this add nothing: only an entry of 10^17
+// digits before or after the point could bring such a value back, and no
+// entry is that long. A bound near the lengths of real entries would not do:
+// after a hundred million zeros behind the point, an exponent of 100000001
+// brings the value back to 1. Saturating keeps the sum from overflowing.
+constexpr std::int64_t exponent_saturation = 100'000'000'000'000'000;
 
-// Takes the run of digits at the cursor, a block at a time, handing each to
-// `add`. Returns whether there was at least one.
+// Takes the run of digits at the cursor, a block at a time, handing each
+// block's part of it to `add`. Returns whether there was at least one.
 template <class Add>
 bool take_digits(cursor& in, Add add) {
     bool any = false;
     for (std::span<const char> w = in.window(); !w.empty(); w = in.window()) {
-        const auto stop = std::find_if_not(w.begin(), w.end(), [](char c) { return is_digit(c); });
-        std::for_each(w.begin(), stop, add);
-        const auto n = static_cast<std::size_t>(stop - w.begin());
+        const std::size_t n = run_length(w, is_digit);
+        add(w.first(n));
         any = any || n > 0;
         in.skip(n);
-        if (stop != w.end()) {
+        if (n < w.size()) {
             break;
         }
     }
@@ -207,11 +234,9 @@ bool take_digits(cursor& in, Add add) {
 
 void skip_space(cursor& in) {
     for (std::span<const char> w = in.window(); !w.empty(); w = in.window()) {
-        const auto stop = std::find_if_not(w.begin(), w.end(), [](char c) {
-            return is_space(static_cast<unsigned char>(c));
-        });
-        in.skip(static_cast<std::size_t>(stop - w.begin()));
-        if (stop != w.end()) {
+        const std::size_t n = run_length(w, is_space);
+        in.skip(n);
+        if (n < w.size()) {
             break;
         }
     }
@@ -250,10 +275,12 @@ read_result read_word(cursor& in, bool negative) {
 // Digits with at most one point, then an optional exponent.
 read_result read_decimal(cursor& in, bool negative) {
     decimal magnitude;
-    bool any_digit = take_digits(in, [&](char d) { magnitude.add_integer_digit(d); });
+    const auto integer_digits = [&](std::span<const char> run) { magnitude.add_integer_digits(run); };
+    const auto fraction_digits = [&](std::span<const char> run) { magnitude.add_fraction_digits(run); };
+    bool any_digit = take_digits(in, integer_digits);
     if (in.peek() == '.') {
         in.take();
-        any_digit = take_digits(in, [&](char d) { magnitude.add_fraction_digit(d); }) || any_digit;
+        any_digit = take_digits(in, fraction_digits) || any_digit;
     }
     if (!any_digit) {
         return finish(read_status::no_number, 0.0F, in);
@@ -269,8 +296,10 @@ read_result read_decimal(cursor& in, bool negative) {
         // An 'e' with no digits after it counts as an exponent of 0: the 'e'
         // and its sign are taken and the value is that of the digits.
         std::int64_t exponent = 0;
-        take_digits(in, [&](char d) {
-            exponent = std::min(exponent * 10 + (d - '0'), exponent_saturation);
+        take_digits(in, [&](std::span<const char> run) {
+            for (const char d : run) {
+                exponent = std::min(exponent * 10 + (d - '0'), exponent_saturation);
+            }
         });
         magnitude.scale(negative_exponent ? -exponent : exponent);
     }

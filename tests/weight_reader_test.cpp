@@ -1,5 +1,6 @@
 #include "weight_reader.hpp"
 
+#include "run_source.hpp"
 #include "string_source.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace timbang {
 namespace {
 
+using testing::run_source;
 using testing::string_source;
 
 // What a read gave, with what it left behind.
@@ -179,6 +181,8 @@ TEST(ReadWeightLong, ReadsHugeEntries) {
         {"a huge exponent", "1e" + std::string(mib, '9') + "\n", 0x7F800000},
         {"a huge negative exponent", "1e-" + std::string(mib, '9') + "\n", 0x00000000},
         {"a huge number", std::string(mib, '9') + "\n", 0x7F800000},
+        {"a nonzero digit far after a tie decides it", "16777217." + std::string(4 * mib, '0') + "1\n",
+         0x4B800001},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -186,6 +190,33 @@ TEST(ReadWeightLong, ReadsHugeEntries) {
         EXPECT_EQ(got.status, number);
         EXPECT_EQ(bits(got.value), row.bits) << std::hex << bits(got.value);
         EXPECT_EQ(got.unread, "\n");
+    }
+}
+
+// Entries longer than any exponent that fits a few digits: the typed
+// exponent must still be able to bring the value back from the digits' side.
+TEST(ReadWeightLong, BalancesDigitsAgainstAHugeExponent) {
+    constexpr std::size_t hundred_million = 100'000'000;
+    const struct {
+        const char* what;
+        run_source input;
+        std::uint32_t bits;
+    } cases[] = {
+        {"a hundred million zeros after the point",
+         run_source("0.", '0', hundred_million, "1e100000001\n"), 0x3F800000},
+        {"a hundred million zeros before the point",
+         run_source("1", '0', hundred_million + 1, "e-100000001\n"), 0x3F800000},
+    };
+    for (auto row : cases) {
+        SCOPED_TRACE(row.what);
+        const read_result got = read_weight(row.input);
+        EXPECT_EQ(got.status, number);
+        EXPECT_EQ(bits(got.value), row.bits) << std::hex << bits(got.value);
+        std::string unread(got.unread.begin(), got.unread.end());
+        for (auto block = row.input.next_block(); !block.empty(); block = row.input.next_block()) {
+            unread.append(block.begin(), block.end());
+        }
+        EXPECT_EQ(unread, "\n");
     }
 }
 

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Instructions of a whole run, counted by valgrind's callgrind: timbang
+# against bench/scanf_reader.c, each reading "65" and a line end from a file,
+# with no terminal (setsid), so the key wait returns at once.
+# Usage: bench/instructions.sh path/to/timbang [work-directory]
+set -eu
+timbang=$(realpath "${1:?usage: bench/instructions.sh path/to/timbang [work-directory]}")
+work=${2:-${TMPDIR:-/tmp}/timbang-bench}
+here=$(dirname "$(realpath "$0")")
+command -v valgrind >/dev/null 2>&1 || { echo "valgrind is missing: apt-get install -y valgrind" >&2; exit 1; }
+
+mkdir -p "$work"
+cc -O2 -o "$work/scanf_reader" "$here/scanf_reader.c"
+printf '65\n' >"$work/one.txt"
+
+count() {
+    setsid -w valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$1" \
+        <"$work/one.txt" >/dev/null 2>"$work/callgrind.log" || true
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/callgrind.log"
+}
+c=$(count "$work/scanf_reader")
+t=$(count "$timbang")
+awk -v c="$c" -v t="$t" 'BEGIN { printf "scanf_reader %d\ntimbang      %d\nratio        %.2f\n", c, t, t / c }'

@@ -1,0 +1,28 @@
+# Links timbang statically, the C library included, where the toolchain can.
+#
+# A run is short: the title, one number, a few lines. Linked dynamically to
+# libstdc++, the loader spends about thirteen times the instructions of a
+# whole run of the equivalent C program on mapping the library, resolving its
+# symbols and running its initialisers before main is reached. Linking only
+# libstdc++ and libgcc in still leaves the loader resolving the C library's
+# symbols for them, about a third more than the C program. Fully static, the
+# run starts without a loader at all. -static-pie keeps address-space layout
+# randomisation; where the toolchain lacks it, plain -static; where there is no
+# static C library, the C++ runtime alone.
+#
+# Sanitizer builds switch this off: their runtimes are shared libraries.
+option(TIMBANG_STATIC_LINK "Link timbang statically (the C++ runtime, and the C library where possible)" ON)
+
+if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -static-pie TIMBANG_HAS_STATIC_PIE)
+    check_linker_flag(CXX -static TIMBANG_HAS_STATIC)
+    if(TIMBANG_HAS_STATIC_PIE)
+        set_target_properties(timbang timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_link_options(timbang PRIVATE -static-pie)
+    elseif(TIMBANG_HAS_STATIC)
+        target_link_options(timbang PRIVATE -static)
+    else()
+        target_link_options(timbang PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
+endif()
