@@ -1,7 +1,9 @@
 #!/bin/sh
 # Whole runs of timbang against bench/scanf_reader.c, which reads the same
 # entry with scanf("%f"): wall time and peak memory (GNU time), the median of
-# RUNS runs (9 by default), taken side by side. Beside them the floor:
+# RUNS runs (9 by default), taken side by side. scanf512 is the same program
+# with a 512-byte stdin buffer, so that it reads the system in timbang's
+# blocks; ratio512 compares timbang with it. Beside them the floor:
 # bench/read_blocks.c, which only reads the entry in blocks of 512 bytes as
 # timbang must. The entries:
 #   one     "65" and a line end
@@ -19,6 +21,7 @@ gnu_time=/usr/bin/time
 
 mkdir -p "$work"
 cc -O2 -o "$work/scanf_reader" "$here/scanf_reader.c"
+cc -O2 -DSTDIN_BUFFER=512 -o "$work/scanf_reader_512" "$here/scanf_reader.c"
 cc -O2 -o "$work/read_blocks" "$here/read_blocks.c"
 
 mib64=$((64 * 1024 * 1024))
@@ -53,23 +56,27 @@ one_run() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-printf '%-8s %10s %10s %12s %7s %11s %11s\n' entry "floor ms" "scanf ms" "timbang ms" ratio "scanf KiB" "timbang KiB"
+printf '%-8s %10s %10s %12s %12s %7s %9s %11s %11s\n' entry "floor ms" "scanf ms" "scanf512 ms" "timbang ms" ratio ratio512 "scanf KiB" "timbang KiB"
 for entry in one blanks digits zeros; do
     : >"$work/f.runs"
     : >"$work/c.runs"
+    : >"$work/c512.runs"
     : >"$work/t.runs"
     i=0
     while [ "$i" -lt "$runs" ]; do
         one_run "$work/read_blocks" "$work/$entry.txt" >>"$work/f.runs"
         one_run "$work/scanf_reader" "$work/$entry.txt" >>"$work/c.runs"
+        one_run "$work/scanf_reader_512" "$work/$entry.txt" >>"$work/c512.runs"
         one_run "$timbang" "$work/$entry.txt" >>"$work/t.runs"
         i=$((i + 1))
     done
     f_us=$(cut -d' ' -f1 "$work/f.runs" | median)
     c_us=$(cut -d' ' -f1 "$work/c.runs" | median)
+    c512_us=$(cut -d' ' -f1 "$work/c512.runs" | median)
     t_us=$(cut -d' ' -f1 "$work/t.runs" | median)
     c_kib=$(cut -d' ' -f2 "$work/c.runs" | median)
     t_kib=$(cut -d' ' -f2 "$work/t.runs" | median)
-    awk -v e="$entry" -v f="$f_us" -v c="$c_us" -v t="$t_us" -v ck="$c_kib" -v tk="$t_kib" \
-        'BEGIN { printf "%-8s %10.1f %10.1f %12.1f %7.2f %11d %11d\n", e, f / 1000, c / 1000, t / 1000, t / c, ck, tk }'
+    awk -v e="$entry" -v f="$f_us" -v c="$c_us" -v c5="$c512_us" -v t="$t_us" -v ck="$c_kib" -v tk="$t_kib" \
+        'BEGIN { printf "%-8s %10.1f %10.1f %12.1f %12.1f %7.2f %9.2f %11d %11d\n",
+                 e, f / 1000, c / 1000, c5 / 1000, t / 1000, t / c, t / c5, ck, tk }'
 done
