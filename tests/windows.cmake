@@ -1,0 +1,27 @@
+# The tests of a Windows build, included by tests/CMakeLists.txt.
+
+# The colours of the clear, which no console under wine can show.
+target_sources(unit_tests PRIVATE
+    console_colours_windows_test.cpp
+    ${PROJECT_SOURCE_DIR}/src/console_colours_windows.cpp)
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    # A native build has no POSIX shell to run bats in; the unit tests cover
+    # what can be covered there.
+    set_tests_properties(pipe PROPERTIES DISABLED TRUE)
+    return()
+endif()
+
+# The whole-run suites start the program through the emulator (wine), given
+# to them as the start of a command line.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+set(run_through_emulator "TIMBANG=${emulator} $<TARGET_FILE:timbang>")
+
+set_tests_properties(pipe PROPERTIES
+    ENVIRONMENT "${run_through_emulator};TIMBANG_CRLF=1")
+
+add_test(NAME wine_terminal
+    COMMAND ${run_bats} --needs tmux ${CMAKE_CURRENT_SOURCE_DIR}/wine_terminal.bats)
+set_tests_properties(wine_terminal PROPERTIES
+    ENVIRONMENT "${run_through_emulator}"
+    SKIP_RETURN_CODE 77)
