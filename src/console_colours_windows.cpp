@@ -16,7 +16,7 @@ std::uint16_t blank_attribute(std::uint16_t cell) noexcept {
     // Windows console never blinks: the bit only brightens the background,
     // so it is a colour of the cell and is kept, and blinking is off anyway.
     // Clearing it would turn a bright white screen (colour F0) grey.
-    std::uint16_t colours = cell & (foreground | background);
+    auto colours = static_cast<std::uint16_t>(cell & (foreground | background));
     if ((cell & COMMON_LVB_REVERSE_VIDEO) != 0) {
         colours = static_cast<std::uint16_t>(((colours & foreground) << background_shift) |
                                              ((colours & background) >> background_shift));

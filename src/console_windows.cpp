@@ -10,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
+#include <new>
 
 #include <fcntl.h>
 #include <io.h>

@@ -5,11 +5,16 @@ target_sources(unit_tests PRIVATE
     console_colours_windows_test.cpp
     ${PROJECT_SOURCE_DIR}/src/console_colours_windows.cpp)
 
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(NOT CMAKE_CROSSCOMPILING)
     # A native build has no POSIX shell to run bats in; the unit tests cover
     # what can be covered there.
     set_tests_properties(pipe PROPERTIES DISABLED TRUE)
     return()
+endif()
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    # GoogleTest lists a test program's tests by running it, at build time.
+    message(FATAL_ERROR "The tests of a cross build run through wine: install it, "
+        "or configure with -DBUILD_TESTING=OFF to build the program alone")
 endif()
 
 # The whole-run suites start the program through the emulator (wine), given
