@@ -51,16 +51,17 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
     for (;;) {
         DWORD got = 0;
         SetLastError(ERROR_SUCCESS);
-        if (ReadFile(in, into.data(), static_cast<DWORD>(into.size()), &got, nullptr) == 0) {
-            return 0;  // a broken pipe is a pipe's end; any other failure ends the input too
-        }
+        const bool read = ReadFile(in, into.data(), static_cast<DWORD>(into.size()), &got, nullptr) != 0;
         // Ctrl-C or Ctrl-Break while a line is typed aborts the console read
-        // with nothing read. That is no end of the input: the system's own
+        // with nothing read, reported as a success or a failure depending on
+        // the Windows version. That is no end of the input: the system's own
         // handling of the break is ending the process meanwhile, on a thread
-        // of its own, before any verdict.
-        if (got > 0 || !from_console || GetLastError() != ERROR_OPERATION_ABORTED) {
-            return got;
+        // of its own, before any verdict. Should a parent have told the
+        // process to ignore Ctrl-C, the next read waits for the next line.
+        if (from_console && got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+            continue;
         }
+        return read ? got : 0;  // a broken pipe is a pipe's end; any other failure ends the input too
     }
 }
 
