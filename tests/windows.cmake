@@ -5,6 +5,12 @@ target_sources(unit_tests PRIVATE
     console_colours_windows_test.cpp
     ${PROJECT_SOURCE_DIR}/src/console_colours_windows.cpp)
 
+# The POSIX terminal suite works on /dev/tty and its escape sequences; a
+# Windows build has wine_terminal in its place.
+if(TEST terminal)
+    set_tests_properties(terminal PROPERTIES DISABLED TRUE)
+endif()
+
 if(NOT CMAKE_CROSSCOMPILING)
     # A native build has no POSIX shell to run bats in; the unit tests cover
     # what can be covered there.

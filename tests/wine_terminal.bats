@@ -99,6 +99,8 @@ expected_tail() {
         eventually cursor_at "0,$((rows - 1))"
         [ "$(screen | tail -n 15)" = "$(expected_tail 65 '!! Keputusanya  Boleh tahan aa')" ] || { screen; return 1; }
 
+        # A key sent the moment the dialogue ends could still count as typed
+        # ahead; a second with the run going on shows that it waits.
         stays running
         tm send-keys -t run x
         eventually ended_with 0
