@@ -8,7 +8,8 @@
 #   CONFIG        its configuration
 #   WORK_DIR      a directory of the test's own, emptied first
 #   CONSUMER_DIR  the consumer project's sources
-#   GENERATOR, MAKE_PROGRAM, CXX_COMPILER  to build the consumer as the
+#   GENERATOR, MAKE_PROGRAM, CXX_COMPILER, CXX_FLAGS, EXE_LINKER_FLAGS
+#                 to build the consumer as the
 #                 project is built
 #   PROGRAM       the program's file name (timbang, or timbang.exe)
 cmake_minimum_required(VERSION 3.20)
@@ -51,6 +52,10 @@ set(consumer_options
     -G ${GENERATOR}
     -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    # The library was built with these (sanitizers, say): the consumer must
+    # link with them too.
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}"
     -DCMAKE_BUILD_TYPE=${CONFIG}
     -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF

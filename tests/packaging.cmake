@@ -11,6 +11,8 @@ add_test(NAME install_consumer
         -DGENERATOR=${CMAKE_GENERATOR}
         -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
         -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
+        "-DEXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
         -DPROGRAM=$<TARGET_FILE_NAME:timbang>
         -P ${CMAKE_CURRENT_SOURCE_DIR}/install_consumer.cmake)
 

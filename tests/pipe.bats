@@ -3,7 +3,8 @@
 # writes, its messages and its exit status.
 #
 # TIMBANG is the program to run (a command line: it may begin with an
-# emulator). TIMBANG_CRLF=1 expects CR LF line ends on the standard output.
+# emulator). TIMBANG_CRLF=1 expects CR LF line ends on the standard output
+# and the standard error.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -40,6 +41,7 @@ no_weight=$'\n!! Tiada berat dimasukkan\n'
 # Checks one run: entry, verdict line, standard error, exit status.
 check_run() {
     local entry=$1 verdict=$2 err=$3 want_status=$4
+    [ "${TIMBANG_CRLF:-0}" = 1 ] && err=${err//$'\n'/$'\r\n'}
     weigh "$entry"
     expected_output "$verdict" >"$dir/want"
     cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
@@ -78,7 +80,7 @@ ROWS
     [ "${TIMBANG_CRLF:-0}" = 1 ] && crlf_extra=16
     for row in "30:384" "65:379" "150:379" "72.5:381"; do
         weigh "${row%%:*}\n"
-        [ "$(wc -c <"$dir/out")" -eq $(( ${row##*:} + crlf_extra )) ] || { echo "$row: $(wc -c <"$dir/out")"; return 1; }
+        [ "$(wc -c <"$dir/out")" -eq $(( ${row##*:} + crlf_extra )) ] || { echo "$row: $(wc -c <"$dir/out") bytes, status $status"; cat "$dir/err"; return 1; }
     done
 }
 

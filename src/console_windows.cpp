@@ -1,0 +1,298 @@
+// The console on Windows.
+//
+// The key wait reads input records from the console input (CONIN$); the clear
+// fills the console's screen buffer (CONOUT$) through the console API. No
+// escape sequence is written, so both work on every console host, and both
+// work with the standard streams redirected.
+#include "console.hpp"
+#include "console_colours_windows.hpp"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <initializer_list>
+#include <new>
+
+#include <fcntl.h>
+#include <io.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace timbang {
+
+void prepare_standard_output() noexcept {
+    const int fd = _fileno(stdout);
+    if (fd < 0) {
+        return;  // no standard output at all: every write fails, and the run's end says so
+    }
+    // Text mode makes each "\n" reach the output as CR LF, the Windows line
+    // end. It is the runtime's default; set here so that no link option or
+    // global _fmode can turn it into binary mode.
+    _setmode(fd, _O_TEXT);
+    // A character device is the console (or NUL): each text must be there at
+    // once. Anything else is a file or a pipe, which gets the whole output at
+    // the end of the run.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(handle) == FILE_TYPE_CHAR) {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    } else {
+        std::setvbuf(stdout, nullptr, _IOFBF, 512);
+    }
+}
+
+std::size_t read_standard_input(std::span<char> into) noexcept {
+    // Read from the handle itself, as raw bytes: the C runtime's text mode
+    // would drop the carriage returns and stop at Ctrl-Z on its own, in its
+    // own way, and text_input does both for every platform.
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    const bool from_console = GetConsoleMode(in, &mode) != 0;
+    for (;;) {
+        DWORD got = 0;
+        SetLastError(ERROR_SUCCESS);
+        const bool read = ReadFile(in, into.data(), static_cast<DWORD>(into.size()), &got, nullptr) != 0;
+        // Ctrl-C or Ctrl-Break while a line is typed aborts the console read
+        // with nothing read, reported as a success or a failure depending on
+        // the Windows version. That is no end of the input: the system's own
+        // handling of the break is ending the process meanwhile, on a thread
+        // of its own, before any verdict. Should a parent have told the
+        // process to ignore Ctrl-C, the next read waits for the next line.
+        if (from_console && got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+            continue;
+        }
+        return read ? got : 0;  // a broken pipe is a pipe's end; any other failure ends the input too
+    }
+}
+
+namespace {
+
+// What the console control handler needs to put the console input back: it
+// runs on a thread of its own and can reach nothing else.
+struct input_mode_guard {
+    HANDLE input = INVALID_HANDLE_VALUE;
+    DWORD original = 0;
+    std::atomic<bool> active{false};
+};
+input_mode_guard guard;
+
+// Puts back the console input's mode, once, from whichever way out comes first.
+void restore_input_mode() noexcept {
+    if (guard.active.exchange(false)) {
+        // Nothing is left to do if this fails: the console is gone.
+        SetConsoleMode(guard.input, guard.original);
+    }
+}
+
+// Ctrl-Break, the console window being closed, a logoff or a shutdown would
+// otherwise end the run with the console input left without echo or line
+// editing, for the command prompt that shares it.
+BOOL WINAPI restore_and_pass_on(DWORD) {
+    restore_input_mode();
+    return FALSE;  // the next handler, in the end the system's, ends the process as before
+}
+
+class control_handler {
+public:
+    // Without the handler the wait still works; only those ways out then leave
+    // the console input as the wait set it.
+    control_handler() noexcept : added_(SetConsoleCtrlHandler(restore_and_pass_on, TRUE) != 0) {}
+    ~control_handler() {
+        if (added_) {
+            SetConsoleCtrlHandler(restore_and_pass_on, FALSE);
+        }
+    }
+    control_handler(const control_handler&) = delete;
+    control_handler& operator=(const control_handler&) = delete;
+
+private:
+    bool added_;
+};
+
+DWORD key_wait_mode(DWORD mode) noexcept {
+    // ENABLE_PROCESSED_INPUT: Ctrl-C would be a break that ends the run
+    // instead of a key. ENABLE_LINE_INPUT, ENABLE_ECHO_INPUT: the console
+    // would edit and show what is typed. ENABLE_VIRTUAL_TERMINAL_INPUT: an
+    // arrow would arrive as several records of an escape sequence, the
+    // first ending the wait and the rest left for the command prompt.
+    // ENABLE_MOUSE_INPUT, ENABLE_WINDOW_INPUT: records that are no keys
+    // would keep coming and keep the draining of pending input going.
+    return mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                      ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_MOUSE_INPUT |
+                                      ENABLE_WINDOW_INPUT);
+}
+
+// Reads and drops the records waiting in the console input, and those that
+// follow them closely. FlushConsoleInputBuffer would be enough on Windows,
+// but wine's leaves keys already typed in place.
+void drop_pending_input(HANDLE in) noexcept {
+    // Records typed at once arrive within a few milliseconds of each other;
+    // the limit keeps a key held down (its repeats) from holding up the run.
+    constexpr DWORD quiet_ms = 50;
+    constexpr ULONGLONG limit_ms = 1000;
+    const ULONGLONG start = GetTickCount64();
+    std::array<INPUT_RECORD, 64> records{};
+    while (GetTickCount64() - start < limit_ms && WaitForSingleObject(in, quiet_ms) == WAIT_OBJECT_0) {
+        DWORD got = 0;
+        if (ReadConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()), &got) == 0) {
+            return;  // the console is gone: nothing is left to drop
+        }
+    }
+}
+
+// Keys that only change other keys, or toggle a lock. A PC keyboard reports
+// no code for them either.
+bool is_modifier(WORD virtual_key) noexcept {
+    switch (virtual_key) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits for the press of one key that is not a modifier. Its release and
+// any other records are passed over.
+void read_one_key(HANDLE in) noexcept {
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD got = 0;
+        if (ReadConsoleInputW(in, &record, 1, &got) == 0) {
+            return;  // the console is gone: no key will come
+        }
+        if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+            !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+            return;
+        }
+    }
+}
+
+HANDLE open_console(const wchar_t* name) noexcept {
+    // Read and write on both: setting the input's mode needs write access,
+    // reading the screen buffer's cells needs read access.
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+}  // namespace
+
+struct console::state {
+    HANDLE input = INVALID_HANDLE_VALUE;   // INVALID_HANDLE_VALUE: no console
+    HANDLE output = INVALID_HANDLE_VALUE;
+    WORD blank = 0;  // what the clear fills every cell with
+    bool can_clear = false;
+};
+
+console::console() noexcept : state_(new (std::nothrow) state) {
+    if (!state_) {
+        return;
+    }
+    // The console itself, so that the wait and the clear work with the
+    // standard input and output redirected. A process with no console (run
+    // detached, or with its streams redirected under a service) opens neither.
+    state_->input = open_console(L"CONIN$");
+    if (state_->input == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    state_->output = open_console(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (state_->output == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(state_->output, &info) == 0) {
+        return;
+    }
+    // The colours of the cell under the cursor, as they are now, before the
+    // run writes anything. Should that cell be unreadable, the colours that
+    // text is being written in are the next best.
+    WORD cell = info.wAttributes;
+    DWORD read = 0;
+    if (ReadConsoleOutputAttribute(state_->output, &cell, 1, info.dwCursorPosition, &read) == 0 || read != 1) {
+        cell = info.wAttributes;
+    }
+    state_->blank = blank_attribute(cell);
+    state_->can_clear = true;
+}
+
+console::~console() {
+    if (!state_) {
+        return;
+    }
+    for (const HANDLE h : {state_->input, state_->output}) {
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
+    }
+}
+
+void console::wait_for_key() noexcept {
+    if (!state_ || state_->input == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const HANDLE in = state_->input;
+    DWORD original = 0;
+    if (GetConsoleMode(in, &original) == 0) {
+        return;  // not a console input after all: there is no key to wait for
+    }
+
+    guard.input = in;
+    guard.original = original;
+    const control_handler handler;
+    guard.active = true;
+    // Should the mode not take, the wait still reads keys without echo, since
+    // input records come past line editing; only Ctrl-C then stays a break.
+    if (SetConsoleMode(in, key_wait_mode(original)) == 0) {
+        guard.active = false;  // nothing to put back
+    }
+    // Only a fresh key counts: not the release of Enter, nor keys typed ahead.
+    drop_pending_input(in);
+    read_one_key(in);
+    // The key's release, and whatever came with it, stay out of the command
+    // prompt.
+    drop_pending_input(in);
+    restore_input_mode();
+}
+
+void console::clear_screen() noexcept {
+    if (!state_ || !state_->can_clear) {
+        return;
+    }
+    const HANDLE out = state_->output;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(out, &info) == 0) {
+        return;  // the console is gone: there is no screen left to clear
+    }
+    // The whole buffer, as cls clears it, not only the window: nothing of the
+    // run is left to scroll back to. Taken now, since the user may have
+    // resized the console during the run.
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    constexpr COORD top_left{0, 0};
+    DWORD done = 0;
+    if (FillConsoleOutputCharacterW(out, L' ', cells, top_left, &done) == 0 ||
+        FillConsoleOutputAttribute(out, state_->blank, cells, top_left, &done) == 0) {
+        return;  // the console is gone
+    }
+    // The window to the top of the buffer, its size kept, so that the top-left
+    // corner of the buffer is that of the screen. Should it not move, putting
+    // the cursor there scrolls the window to it anyway.
+    SMALL_RECT window = info.srWindow;
+    window.Bottom = static_cast<SHORT>(window.Bottom - window.Top);
+    window.Right = static_cast<SHORT>(window.Right - window.Left);
+    window.Top = 0;
+    window.Left = 0;
+    SetConsoleWindowInfo(out, TRUE, &window);
+    // Nothing is left to do if this fails: the screen is blank either way.
+    SetConsoleCursorPosition(out, top_left);
+}
+
+}  // namespace timbang

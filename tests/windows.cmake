@@ -1,0 +1,38 @@
+# The tests of a Windows build, included by tests/CMakeLists.txt.
+
+# The colours of the clear, which no console under wine can show.
+target_sources(unit_tests PRIVATE
+    console_colours_windows_test.cpp
+    ${PROJECT_SOURCE_DIR}/src/console_colours_windows.cpp)
+
+# The POSIX terminal suite works on /dev/tty and its escape sequences; a
+# Windows build has wine_terminal in its place.
+if(TEST terminal)
+    set_tests_properties(terminal PROPERTIES DISABLED TRUE)
+endif()
+
+if(NOT CMAKE_CROSSCOMPILING)
+    # A native build has no POSIX shell to run bats in; the unit tests cover
+    # what can be covered there.
+    set_tests_properties(pipe PROPERTIES DISABLED TRUE)
+    return()
+endif()
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    # GoogleTest lists a test program's tests by running it, at build time.
+    message(FATAL_ERROR "The tests of a cross build run through wine: install it, "
+        "or configure with -DBUILD_TESTING=OFF to build the program alone")
+endif()
+
+# The whole-run suites start the program through the emulator (wine), given
+# to them as the start of a command line.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+set(run_through_emulator "TIMBANG=${emulator} $<TARGET_FILE:timbang>")
+
+set_tests_properties(pipe PROPERTIES
+    ENVIRONMENT "${run_through_emulator};TIMBANG_CRLF=1")
+
+add_test(NAME wine_terminal
+    COMMAND ${run_bats} --needs tmux ${CMAKE_CURRENT_SOURCE_DIR}/wine_terminal.bats)
+set_tests_properties(wine_terminal PROPERTIES
+    ENVIRONMENT "${run_through_emulator}"
+    SKIP_RETURN_CODE 77)
