@@ -73,6 +73,14 @@ EOF
     tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
 }
 
+# Starts a run, enters 65 at the prompt and waits for the key wait.
+start_run_to_key_wait() {
+    start_run
+    wait_for_prompt
+    keys 65 Enter
+    wait_for_key_wait
+}
+
 screen() { tmux_ capture-pane -p -t "$pane"; }
 cursor() { tmux_ display -p -t "$pane" '#{cursor_x} #{cursor_y}'; }
 keys() { tmux_ send-keys -t "$pane" "$@"; }
@@ -147,10 +155,7 @@ screen_after_typing() {
 }
 
 @test "after the weight: the verdict, the credit and the thank-you, then the wait, the clear" {
-    start_run
-    wait_for_prompt
-    keys 65 Enter
-    wait_for_key_wait
+    start_run_to_key_wait
     expect_screen "$(screen_after_typing 65)" '0 17'
     keys x
     wait_for_end
@@ -180,10 +185,7 @@ screen_after_typing() {
 @test "every key ends the wait, signal, flow-control and many-byte keys included" {
     for key in x Enter Space C-c 'C-\' C-z C-s C-q C-d Escape Up Left F1 F5 F12 PageDown é; do
         echo "key: $key"
-        start_run
-        wait_for_prompt
-        keys 65 Enter
-        wait_for_key_wait
+        start_run_to_key_wait
         keys "$key"
         wait_for_end
         check_end 0
@@ -221,10 +223,7 @@ screen_after_typing() {
     # Earlier output fills the screen and more, and leaves blue on.
     before_run='i=1; while [ $i -le 70 ]; do echo "earlier output $i $(printf "%060d" 0)"; i=$((i + 1)); done; printf "\033[44m"'
     after_run='printf after'
-    start_run
-    wait_for_prompt
-    keys 65 Enter
-    wait_for_key_wait
+    start_run_to_key_wait
     keys x
     wait_for_end
     check_end 0
@@ -240,10 +239,7 @@ screen_after_typing() {
     after_run='printf end'
     for key in x Up; do
         echo "key: $key"
-        start_run
-        wait_for_prompt
-        keys 65 Enter
-        wait_for_key_wait
+        start_run_to_key_wait
         keys "$key"
         wait_for_end
         check_end 0
@@ -254,10 +250,7 @@ screen_after_typing() {
 @test "a signal during the wait: the terminal put back, the run ended by that signal" {
     for signal in TERM:15 HUP:1 INT:2 QUIT:3; do
         echo "signal: $signal"
-        start_run
-        wait_for_prompt
-        keys 65 Enter
-        wait_for_key_wait
+        start_run_to_key_wait
         kill -s "${signal%:*}" "$(cat "$run/pid")"
         wait_for_end
         check_end $((128 + ${signal#*:}))
@@ -266,10 +259,7 @@ screen_after_typing() {
 
 @test "a signal ignored when the run began (as under nohup) stays ignored during the wait" {
     before_run="trap '' HUP"
-    start_run
-    wait_for_prompt
-    keys 65 Enter
-    wait_for_key_wait
+    start_run_to_key_wait
     kill -s HUP "$(cat "$run/pid")"
     keys x
     wait_for_end
