@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks the manual page: groff formats it without a single warning, man
-# renders it, and it quotes the program's verdict lines and messages exactly
-# as a run writes them. Exit status 77 (skipped, for CTest) when groff, or
-# setsid to run the program without a terminal, is missing.
+# renders it, and it quotes the program's verdict lines and messages, and
+# what --version prints, exactly as the program writes them. Exit status 77
+# (skipped, for CTest) when groff, or setsid to run the program without a
+# terminal, is missing.
 #
 # Usage: check_manual.sh PAGE PROGRAM
 set -u
@@ -46,6 +47,7 @@ run() {
     printf "$1" | setsid -w "$program" 2>&1 | grep -a -e '^!!'
 }
 {
+    "$program" --version
     run '30\n'
     run '65\n'
     run '85\n'
@@ -53,8 +55,8 @@ run() {
     run 'abc\n'
     run ''
 } >"$tmp/lines"
-if [ "$(wc -l <"$tmp/lines")" -ne 6 ]; then
-    echo "the program did not give six verdict and message lines:" >&2
+if [ "$(wc -l <"$tmp/lines")" -ne 8 ]; then
+    echo "the program did not give its two version lines and six verdict and message lines:" >&2
     cat "$tmp/lines" >&2
     exit 1
 fi
