@@ -16,6 +16,8 @@ elseif(CPACK_GENERATOR STREQUAL "ZIP")
     set(CPACK_COMPONENTS_ALL windows_zip)
     # Unpacked, the zip makes one folder, not loose files among the user's.
     set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    # The folder is named as the zip is, not after CPack's "win64".
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_ARCHIVE_WINDOWS_ZIP_FILE_NAME})
     # A zip stores local times: in UTC, the same build gives the same bytes
     # wherever it is made.
     set(ENV{TZ} UTC)

@@ -101,7 +101,10 @@ fi
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" && : >"$root/var/lib/dpkg/status" || exit 1
 # --force-depends: the root holds no C library, for a program linked to one.
-if ! dpkg --root="$root" --force-not-root --force-depends --log=/dev/null -i "$runtime" >"$work/dpkg.log" 2>&1; then
+force=--force-depends
+# A cross build's package is for another machine; the emulator runs it here.
+[ "$arch" = "$(dpkg --print-architecture)" ] || force=$force,architecture
+if ! dpkg --root="$root" --force-not-root "$force" --log=/dev/null -i "$runtime" >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2
     fail "timbang: dpkg -i failed"
 fi

@@ -65,7 +65,8 @@ set(consumer_options
     -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 if(TOOLCHAIN_FILE)
-    list(APPEND consumer_options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+    # A cross toolchain looks for packages under its own root only.
+    list(APPEND consumer_options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DCMAKE_FIND_ROOT_PATH=${prefix})
 endif()
 
 set(consumer ${WORK_DIR}/consumer)
