@@ -10,6 +10,10 @@
 # files (their file symbols, debug information, __FILE__); they are mapped
 # to the relative paths, so that the directory a build happens in leaves
 # no trace.
+#
+# The builder's umask still reaches the modes of the members of a .deb
+# (the ar archive around its tar files), which CPack takes from the files
+# it writes: tools/release.sh sets its own.
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(TIMBANG_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
@@ -51,3 +55,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
         -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 endif()
+# The PE header of a Windows program holds the time it was linked.
+if(MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
+# Modes: directories that installing creates would take the builder's
+# umask, and the packages keep the modes they were made with.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

@@ -21,6 +21,8 @@ if [ "${1:-}" = --no-tests ]; then
     shift
 fi
 cd "$(dirname "$0")/.."
+# The modes of what cpack writes are the umask's (reproducible.cmake).
+umask 022
 out=${1:-build-release}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
