@@ -1,50 +1,115 @@
 # The Debian packages, made by `cpack -G DEB` in the build directory:
 #   timbang      the program and its manual page
 #   timbang-dev  the verdict rule's header, library and CMake package
-# Included from install.cmake, after the install rules it packages.
+# Each also holds, under /usr/share/doc/<package>/, the machine-readable
+# copyright file and the Debian changelog, and its lintian overrides.
+# Included from package.cmake.
 
-set(TIMBANG_PACKAGE_MAINTAINER "timbang maintainers <maintainers@users.noreply.c-seed-99d46958.example>"
-    CACHE STRING "The Maintainer field of the Debian packages")
-
-set(CPACK_PACKAGE_NAME timbang)
-set(CPACK_PACKAGE_CONTACT "${TIMBANG_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Debian ships binaries stripped; the symbols are of no use to a user.
-set(CPACK_STRIP_FILES ON)
-# Settings that must differ from one generator to another.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator_options.cmake)
+if(timbang_deb_architecture)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${timbang_deb_architecture})
+endif()
 
 # The Depends field comes from the libraries the binary is linked with, as
 # dpkg-shlibdeps finds them: it stays right however the program is linked.
+# The static program needs no library, so cpack reports that Depends is not
+# set: for this package that is the right answer, not a fault.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL program ${timbang_deb_manual} development)
+set(CPACK_TIMBANG_DEB_COMPONENTS program ${timbang_packaged_manual} deb_runtime_doc development deb_devel_doc)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME timbang)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [[
-console program in Malay that weighs its user
-timbang asks for a weight, reads one number and answers with one of four
-verdicts in Malay: light below 40, passable from 40, great from 70 and heavy
-from 100. It then thanks the user, waits for one key from the terminal and
-clears the screen. One run is one weighing; the exit status tells whether a
-weight was read.]])
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${timbang_summary}\n${timbang_description}")
 
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME timbang-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[
-verdict rule of the timbang program, as a C++ library
-The rule that timbang weighs by, for use in other programs: the verdict a
-weight earns (light, passable, great or heavy) and the Malay line that
-announces it. It holds the header <timbang/verdict.hpp>, a static library and
-a CMake package: find_package(timbang) gives the target timbang::verdict.]])
+set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME timbang-dev)
+set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVEL_DESCRIPTION "${timbang_dev_summary}\n${timbang_dev_description}")
 
-include(CPack)
+# The copyright file, in the machine-readable format (DEP-5). The program is
+# under the MIT licence, which DEP-5 calls Expat; the float32 corpus of the
+# tests is under Apache-2.0. Only the source holds the corpus, but the file
+# speaks for the source package, as Debian's do.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n$" "" licence "${licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n" "\n " licence "${licence}")
+set(deb_doc ${PROJECT_BINARY_DIR}/package/deb)
+file(CONFIGURE OUTPUT ${deb_doc}/copyright @ONLY CONTENT [[
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: timbang
+Upstream-Contact: @TIMBANG_PACKAGE_MAINTAINER@
 
-cpack_add_component_group(runtime)
-cpack_add_component(program GROUP runtime)
-cpack_add_component(${timbang_deb_manual} GROUP runtime)
-cpack_add_component(development)
+Files: *
+Copyright: 2026 the timbang authors
+License: Expat
+ @licence@
+
+Files: tests/data/*
+Copyright: Google Inc.
+License: Apache-2.0
+ On Debian systems, the complete text of the Apache License, Version 2.0,
+ can be found in /usr/share/common-licenses/Apache-2.0.
+Comment: From the repository tiehuis/parse-number-fxx-test-data, commit
+ d075685159d8c03b585e3f43b6769ff176ca144d; see tests/data/README-float32-cases.md.
+]])
+
+# The changelog, dated by SOURCE_DATE_EPOCH (reproducible.cmake).
+string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+file(CONFIGURE OUTPUT ${deb_doc}/changelog.Debian @ONLY CONTENT [[
+timbang (@deb_version@) unstable; urgency=medium
+
+  * Release @PROJECT_VERSION@.
+
+ -- @TIMBANG_PACKAGE_MAINTAINER@  @changelog_date@
+]])
+
+# lintian's overrides, each for a tag that a package made outside Debian's
+# tools cannot mend:
+# - shared-library-lacks-prerequisites: lintian takes the -static-pie
+#   program (static_runtime.cmake) for a shared library, as its ELF type is
+#   that of one, and finds it linked to no C library. It is linked in; the
+#   type is kept for address-space randomisation.
+# - initial-upload-closes-no-bugs: the first changelog entry of a package in
+#   Debian closes its ITP bug; a package made outside Debian has none.
+file(CONFIGURE OUTPUT ${deb_doc}/timbang.overrides CONTENT [[
+# A static-pie program: ELF type of a shared library, the C library linked in.
+timbang: shared-library-lacks-prerequisites [usr/bin/timbang]
+# Packaged outside Debian: there is no ITP bug to close.
+timbang: initial-upload-closes-no-bugs
+]])
+file(CONFIGURE OUTPUT ${deb_doc}/timbang-dev.overrides CONTENT [[
+# Packaged outside Debian: there is no ITP bug to close.
+timbang-dev: initial-upload-closes-no-bugs
+]])
+
+if(GZIP_EXECUTABLE)
+    # -n: no name or time stored, so the same changelog gives the same bytes.
+    add_custom_command(
+        OUTPUT ${deb_doc}/changelog.Debian.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nkf ${deb_doc}/changelog.Debian
+        DEPENDS ${deb_doc}/changelog.Debian
+        COMMENT "Compressing the Debian changelog"
+        VERBATIM)
+    add_custom_target(timbang_changelog_gz ALL DEPENDS ${deb_doc}/changelog.Debian.gz)
+endif()
+
+foreach(package_component timbang:deb_runtime_doc timbang-dev:deb_devel_doc)
+    string(REPLACE ":" ";" pair ${package_component})
+    list(GET pair 0 package)
+    list(GET pair 1 component)
+    install(FILES ${deb_doc}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
+    if(GZIP_EXECUTABLE)
+        install(FILES ${deb_doc}/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
+    endif()
+    install(FILES ${deb_doc}/${package}.overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${package}
+        COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()

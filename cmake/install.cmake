@@ -1,11 +1,11 @@
 # Installing timbang: the program and its manual page for users, the verdict
 # rule as a CMake package (timbang::verdict) for other projects, and the
-# Debian packages made from the same rules by `cpack -G DEB`.
+# packages made from the same rules by cpack (package.cmake).
 #
 # Install components:
 #   program      bin/timbang
 #   manual       share/man/man1/timbang.1
-#   manual_deb   share/man/man1/timbang.1.gz, for the Debian package only
+#   manual_gz    share/man/man1/timbang.1.gz, for the packages only
 #   development  the header, the library and the CMake package files
 
 include(GNUInstallDirs)
@@ -55,7 +55,7 @@ configure_file(${PROJECT_SOURCE_DIR}/man/timbang.1.in ${timbang_manual} @ONLY)
 install(FILES ${timbang_manual}
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
 
-# Debian installs manual pages compressed with gzip -9 and without a stored
+# Debian and Fedora install manual pages compressed; gzip -9, without a stored
 # name or time (-n), so that the same page always gives the same bytes.
 find_program(GZIP_EXECUTABLE gzip)
 if(GZIP_EXECUTABLE)
@@ -68,10 +68,10 @@ if(GZIP_EXECUTABLE)
     add_custom_target(timbang_manual_gz ALL DEPENDS ${timbang_manual}.gz)
     # Left out of a plain `cmake --install`, which installs the page as is.
     install(FILES ${timbang_manual}.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual_deb EXCLUDE_FROM_ALL)
-    set(timbang_deb_manual manual_deb)
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual_gz EXCLUDE_FROM_ALL)
+    set(timbang_packaged_manual manual_gz)
 else()
-    set(timbang_deb_manual manual)
+    set(timbang_packaged_manual manual)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

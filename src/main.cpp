@@ -1,11 +1,15 @@
 // timbang: weighs its user. One run is one weighing.
+#include "command_line.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "text_input.hpp"
 
 #include <cstdio>
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (const auto status = timbang::answer_command_line(argc, argv, stdout, stderr)) {
+        return *status;
+    }
     // The console notes the terminal's state before anything is shown.
     timbang::console console;
     timbang::prepare_standard_output();

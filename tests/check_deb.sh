@@ -1,22 +1,26 @@
 #!/bin/sh
 # Makes the Debian packages with cpack from a build tree, into a directory of
-# the test's own, and checks what they hold: the program and its compressed
-# manual page in timbang, the verdict rule's files in timbang-dev, nothing
-# else in either, and control fields as Debian wants them. Exit status 77
-# (skipped, for CTest) when a tool that making or reading them needs is
-# missing.
+# the test's own, and checks what they hold: the files of packaged_files.txt
+# and nothing else, control fields as Debian wants them, the copyright file
+# and changelog, lintian's verdict (no error and no warning; skipped without
+# lintian), and then installs the program's package with dpkg into a root of
+# the test's own and weighs with what it installed, and reads its manual
+# page with man. Exit status 77 (skipped, for CTest) when a tool that making
+# or reading them needs is missing.
 #
-# Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE
-#   PAGE  the manual page as the build made it; the package holds it compressed
+# Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE TABLE VERSION LICENSE ARCH [EMULATOR...]
+#   PAGE      the manual page as the build made it; the package holds it compressed
+#   TABLE     packaged_files.txt
+#   LICENSE   the project's licence, which the copyright file must carry
+#   ARCH      the architecture packaged for; empty: the build machine's
+#   EMULATOR  what runs the packaged program, for a cross build
 set -u
-cpack=$1 build=$2 config=$3 work=$4 page=$5
+cpack=$1 build=$2 config=$3 work=$4 page=$5 table=$6 version=$7 licence=$8 arch=$9
+shift 9
+. "$(dirname "$0")/packaging_common.sh"
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps file readelf gzip; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed" >&2
-        exit 77
-    fi
-done
+need_tools dpkg dpkg-deb dpkg-shlibdeps file readelf gzip
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -C "$config" -B "$work" >"$work/cpack.log" 2>&1; then
@@ -24,15 +28,8 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -C "$config" -B "$work"
     exit 1
 fi
 
-failed=0
-fail() {
-    echo "$*" >&2
-    failed=1
-}
-
-arch=$(dpkg --print-architecture)
-runtime=$work/timbang_1.0.0-1_${arch}.deb
-dev=$work/timbang-dev_1.0.0-1_${arch}.deb
+runtime=$work/timbang_${version}-1_${arch}.deb
+dev=$work/timbang-dev_${version}-1_${arch}.deb
 for deb in "$runtime" "$dev"; do
     [ -f "$deb" ] || { fail "not made: ${deb##*/}"; ls "$work" >&2; exit 1; }
 done
@@ -40,7 +37,7 @@ done
 # Fields common to both packages.
 for deb in "$runtime" "$dev"; do
     name=${deb##*/}
-    [ "$(dpkg-deb -f "$deb" Version)" = 1.0.0-1 ] || fail "$name: Version is not 1.0.0-1"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "$name: Version is not $version-1"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$name: Architecture is not $arch"
     dpkg-deb -f "$deb" Maintainer | grep -q '^[^<]*[^ <][^<]* <[^>]*@[^>]*>$' ||
         fail "$name: Maintainer is not a name and an address"
@@ -59,33 +56,72 @@ done
 [ "$(dpkg-deb -f "$runtime" Description | head -n 1)" != "$(dpkg-deb -f "$dev" Description | head -n 1)" ] ||
     fail "both packages have the same summary"
 
-# The files each package holds, with their modes and owners: exactly these.
-listing() {
-    dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort
-}
-cat >"$work/want-runtime" <<'LIST'
--rw-r--r-- root/root ./usr/share/man/man1/timbang.1.gz
--rwxr-xr-x root/root ./usr/bin/timbang
-LIST
-cat >"$work/want-dev" <<'LIST'
--rw-r--r-- root/root ./usr/include/timbang/verdict.hpp
--rw-r--r-- root/root ./usr/lib/cmake/timbang/timbangConfig.cmake
--rw-r--r-- root/root ./usr/lib/cmake/timbang/timbangConfigVersion.cmake
--rw-r--r-- root/root ./usr/lib/cmake/timbang/timbangTargets.cmake
--rw-r--r-- root/root ./usr/lib/libtimbang_verdict.a
-LIST
-listing "$runtime" >"$work/runtime"
-listing "$dev" | grep -v '/timbangTargets-[a-z]*\.cmake$' >"$work/dev"
-diff "$work/want-runtime" "$work/runtime" >&2 || fail "timbang: the files above differ (-wanted, +held)"
-diff "$work/want-dev" "$work/dev" >&2 || fail "timbang-dev: the files above differ (-wanted, +held)"
+# The files each package holds, with their modes and owners.
+for deb in "$runtime" "$dev"; do
+    package=$(dpkg-deb -f "$deb" Package)
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' >"$work/contents-$package"
+    grep -v ' root/root \./' "$work/contents-$package" >&2 && fail "$package: files above not owned by root, or not under ./"
+    sed 's| root/root \./| /|' "$work/contents-$package" >"$work/files-$package"
+    check_files deb "$work/files-$package" "$package"
 
-mkdir "$work/root"
-dpkg-deb -x "$runtime" "$work/root"
-binary=$work/root/usr/bin/timbang
+    # The copyright file in the machine-readable format, with the licence
+    # in full; the changelog compressed without a name or time, and
+    # naming this version.
+    mkdir "$work/$package"
+    dpkg-deb -x "$deb" "$work/$package"
+    doc=$work/$package/usr/share/doc/$package
+    head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "$package: the copyright file is not in the machine-readable format"
+    grep -qx 'License: Expat' "$doc/copyright" || fail "$package: no Expat (MIT) licence in the copyright file"
+    awk '/^License: Expat$/ { on = 1; next }
+        on && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+        on { exit }' "$doc/copyright" >"$work/licence-$package"
+    sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}' | cmp -s - "$work/licence-$package" ||
+        fail "$package: the Expat licence in the copyright file is not the text of $licence"
+    grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "$package: the corpus's Apache-2.0 licence is not named"
+    [ "$(od -An -tx1 -j3 -N5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] ||
+        fail "$package: changelog.Debian.gz keeps a name or a time (gzip -n)"
+    gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -qx "timbang ($version-1) unstable; urgency=medium" ||
+        fail "$package: the changelog's first entry is not for $version-1"
+done
 
-# The manual page is the current one, compressed.
-gzip -dc "$work/root/usr/share/man/man1/timbang.1.gz" | cmp -s - "$page" ||
+# lintian: no error and no warning; the tags that cannot be mended are
+# overridden in the packages, each with its reason (debian_package.cmake).
+if command -v lintian >/dev/null 2>&1; then
+    if ! lintian --fail-on error,warning "$runtime" "$dev" >"$work/lintian" 2>&1 ||
+        grep -q '^[EW]: ' "$work/lintian"; then
+        cat "$work/lintian" >&2
+        fail "lintian reports the above"
+    fi
+else
+    echo "note: lintian is not installed; the packages were not linted" >&2
+fi
+
+# Installed as a user installs it, into a root of the test's own.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" && : >"$root/var/lib/dpkg/status" || exit 1
+# --force-depends: the root holds no C library, for a program linked to one.
+force=--force-depends
+# A cross build's package is for another machine; the emulator runs it here.
+[ "$arch" = "$(dpkg --print-architecture)" ] || force=$force,architecture
+if ! dpkg --root="$root" --force-not-root "$force" --log=/dev/null -i "$runtime" >"$work/dpkg.log" 2>&1; then
+    cat "$work/dpkg.log" >&2
+    fail "timbang: dpkg -i failed"
+fi
+binary=$root/usr/bin/timbang
+
+# The manual page is the current one, compressed, and man finds it.
+gzip -dc "$root/usr/share/man/man1/timbang.1.gz" | cmp -s - "$page" ||
     fail "timbang: the manual page is not $page"
+if command -v man >/dev/null 2>&1; then
+    MANPATH=$root/usr/share/man MANWIDTH=80 man timbang 2>&1 | grep -q '^TIMBANG(1)' ||
+        fail "timbang: man timbang does not show the installed page"
+fi
+
+# The installed program answers and weighs.
+"$@" "$binary" --version | head -n 1 | grep -qx "timbang $version" || fail "timbang: --version of the installed program"
+[ "$(printf '65\n' | setsid -w "$@" "$binary" 2>&1 | grep -a '^!!')" = '!! Keputusanya  Boleh tahan aa' ] ||
+    fail "timbang: the installed program does not weigh 65 as passable"
 
 # Debian ships binaries stripped.
 file "$binary" | grep -q ', stripped' || fail "timbang: the program is not stripped"
@@ -94,7 +130,7 @@ file "$binary" | grep -q ', stripped' || fail "timbang: the program is not strip
 # the C library always, the C++ library only when it is not linked in.
 depends=$(dpkg-deb -f "$runtime" Depends)
 depends_names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
-needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+needed=$(needed_libraries "$binary")
 for pair in libc.so.6:libc6 libstdc++.so.6:libstdc++6 libgcc_s.so.1:libgcc-s1; do
     library=${pair%%:*} package=${pair#*:}
     if printf '%s\n' "$needed" | grep -qFx "$library"; then

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Checks the manual page: groff formats it without a single warning, man
-# renders it, and it quotes the program's verdict lines and messages exactly
-# as a run writes them. Exit status 77 (skipped, for CTest) when groff, or
-# setsid to run the program without a terminal, is missing.
+# renders it, and it quotes the program's verdict lines and messages, and
+# what --version prints, exactly as the program writes them. Exit status 77
+# (skipped, for CTest) when groff, or setsid to run the program without a
+# terminal, is missing.
 #
-# Usage: check_manual.sh PAGE PROGRAM
+# Usage: check_manual.sh PAGE [EMULATOR...] PROGRAM
 set -u
-page=$1 program=$2
+page=$1
+shift
 
 for tool in groff setsid; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -42,19 +44,20 @@ groff -man -Tutf8 -P-cbu "$page" 2>/dev/null | sed 's/^ *//' >"$tmp/text"
 
 # What a run writes: the verdict line of one weight from each range, and the
 # two messages of a run without one. setsid: no terminal, so no key wait.
+# run ENTRY COMMAND...
 run() {
-    printf "$1" | setsid -w "$program" 2>&1 | grep -a -e '^!!'
+    entry=$1
+    shift
+    printf "$entry" | setsid -w "$@" 2>&1 | grep -a -e '^!!'
 }
 {
-    run '30\n'
-    run '65\n'
-    run '85\n'
-    run '150\n'
-    run 'abc\n'
-    run ''
+    "$@" --version
+    for entry in '30\n' '65\n' '85\n' '150\n' 'abc\n' ''; do
+        run "$entry" "$@"
+    done
 } >"$tmp/lines"
-if [ "$(wc -l <"$tmp/lines")" -ne 6 ]; then
-    echo "the program did not give six verdict and message lines:" >&2
+if [ "$(wc -l <"$tmp/lines")" -ne 8 ]; then
+    echo "the program did not give its two version lines and six verdict and message lines:" >&2
     cat "$tmp/lines" >&2
     exit 1
 fi

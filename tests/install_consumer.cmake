@@ -12,6 +12,9 @@
 #                 to build the consumer as the
 #                 project is built
 #   PROGRAM       the program's file name (timbang, or timbang.exe)
+#   TOOLCHAIN_FILE, EMULATOR
+#                 for a cross build: how to build the consumer, and what
+#                 runs it; empty otherwise
 cmake_minimum_required(VERSION 3.20)
 
 foreach(name BUILD_DIR CONFIG WORK_DIR CONSUMER_DIR GENERATOR MAKE_PROGRAM CXX_COMPILER PROGRAM)
@@ -61,6 +64,10 @@ set(consumer_options
     -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF
     -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(TOOLCHAIN_FILE)
+    # A cross toolchain looks for packages under its own root only.
+    list(APPEND consumer_options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DCMAKE_FIND_ROOT_PATH=${prefix})
+endif()
 
 set(consumer ${WORK_DIR}/consumer)
 run("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${consumer} ${consumer_options})
@@ -70,7 +77,7 @@ if(NOT app)
     message(FATAL_ERROR "the consumer's program was not built")
 endif()
 list(GET app 0 app)
-run("the consumer's checks" ${app})
+run("the consumer's checks" ${EMULATOR} ${app})
 
 # 1.0.0 serves 1.0, as above; a new major version, an older one or a newer
 # minor one must each be refused, for the installed version, not for want of a

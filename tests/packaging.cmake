@@ -1,6 +1,20 @@
 # Tests of what the project installs and packages. Included from
 # tests/CMakeLists.txt.
 
+# What runs a program of this build: the emulator of a cross build.
+set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(package_table ${CMAKE_CURRENT_SOURCE_DIR}/packaged_files.txt)
+
+if(WIN32)
+    add_test(NAME zip_package
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_zip.sh
+            ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
+            ${CMAKE_CURRENT_BINARY_DIR}/zip_package ${package_table} ${PROJECT_VERSION}
+            ${PROJECT_SOURCE_DIR} ${emulator})
+    set_tests_properties(zip_package PROPERTIES SKIP_RETURN_CODE 77)
+    return()
+endif()
+
 # Installs into a prefix of its own and builds the consumer project against it.
 add_test(NAME install_consumer
     COMMAND ${CMAKE_COMMAND}
@@ -14,14 +28,30 @@ add_test(NAME install_consumer
         "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
         "-DEXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
         -DPROGRAM=$<TARGET_FILE_NAME:timbang>
+        "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
+        "-DEMULATOR=${emulator}"
         -P ${CMAKE_CURRENT_SOURCE_DIR}/install_consumer.cmake)
 
 add_test(NAME manual_page
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} $<TARGET_FILE:timbang>)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} ${emulator} $<TARGET_FILE:timbang>)
 set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
 
 add_test(NAME deb_package
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh
         ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
-        ${CMAKE_CURRENT_BINARY_DIR}/deb_package ${timbang_manual})
+        ${CMAKE_CURRENT_BINARY_DIR}/deb_package ${timbang_manual}
+        ${package_table} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}/LICENSE
+        "${timbang_deb_architecture}" ${emulator})
 set_tests_properties(deb_package PROPERTIES SKIP_RETURN_CODE 77)
+
+if(timbang_rpm_architecture)
+    set(rpm_architecture ${timbang_rpm_architecture})
+else()
+    set(rpm_architecture ${CMAKE_HOST_SYSTEM_PROCESSOR})
+endif()
+add_test(NAME rpm_package
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_rpm.sh
+        ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
+        ${CMAKE_CURRENT_BINARY_DIR}/rpm_package ${package_table} ${PROJECT_VERSION}
+        ${rpm_architecture} $<TARGET_FILE:timbang>)
+set_tests_properties(rpm_package PROPERTIES SKIP_RETURN_CODE 77)

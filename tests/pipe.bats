@@ -20,15 +20,22 @@ expected_output() {
         printf '%s' 'Masukkan berat anda dalam (cm): ' "$1"
         printf '\n\n\n\n\n Design by zUq\n\n\n'
         printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
-    } | if [ "${TIMBANG_CRLF:-0}" = 1 ]; then sed 's/$/\r/'; else cat; fi
+    } | lines
 }
 
-# Runs the program on the bytes $1 (printf format), in a new session so that
-# it has no controlling terminal and the key wait returns at once.
+# Runs the program on the bytes $1 (printf format), with the arguments that
+# follow, in a new session so that it has no controlling terminal and the key
+# wait returns at once.
 weigh() {
     printf -- "$1" >"$dir/in"
+    shift
     status=0
-    timeout 60 setsid -w $TIMBANG <"$dir/in" >"$dir/out" 2>"$dir/err" || status=$?
+    timeout 60 setsid -w $TIMBANG "$@" <"$dir/in" >"$dir/out" 2>"$dir/err" || status=$?
+}
+
+# Text lines as the program writes them on this platform.
+lines() {
+    if [ "${TIMBANG_CRLF:-0}" = 1 ]; then sed 's/$/\r/'; else cat; fi
 }
 
 light=$'\n!!Keputusanya  Mak oi.. ringannye!!\n'
@@ -120,4 +127,56 @@ ROWS
     status=0
     timeout 60 setsid -w $TIMBANG <"$dir/in" >&- 2>"$dir/err" || status=$?
     [ "$status" -eq 2 ]
+}
+
+@test "--version: the name, the version and the licence line, exit status 0" {
+    : "${TIMBANG_VERSION:?TIMBANG_VERSION must give the version}"
+    printf '%s\n' "timbang $TIMBANG_VERSION" 'Lesen MIT: Copyright (c) 2026 the timbang authors' | lines >"$dir/want"
+    # The first of --version and --help decides; other arguments do not count.
+    for args in '--version' 'x --version' '--version --help' '-v --version 65'; do
+        echo "arguments: $args"
+        weigh '65\n' $args
+        cmp "$dir/want" "$dir/out"
+        [ ! -s "$dir/err" ]
+        [ "$status" -eq 0 ]
+    done
+}
+
+@test "--help: one paragraph on the program, its arguments, manual and exit statuses; exit status 0" {
+    for args in '--help' '--help --version' 'abc --help'; do
+        echo "arguments: $args"
+        weigh '65\n' $args
+        [ "$status" -eq 0 ]
+        [ ! -s "$dir/err" ]
+        tr -d '\r' <"$dir/out" >"$dir/help"
+        # No dialogue: the weight is not read.
+        ! grep -q 'Masukkan\|Keputusanya' "$dir/help"
+        [ "$(head -n 1 "$dir/help")" = 'Penggunaan: timbang' ]
+        for part in 'tidak menerima argumen' '--help' '--version' 'man timbang' 'Status keluar: 0' ' 1 ' ' 2 '; do
+            grep -qF -e "$part" "$dir/help" || { echo "no '$part' in:"; cat "$dir/help"; return 1; }
+        done
+        # A paragraph for an 80-column terminal, with no empty line.
+        ! grep -q '^$' "$dir/help"
+        [ "$(awk 'length > 79' "$dir/help")" = '' ]
+        [ "$(wc -l <"$dir/out")" -le 10 ]
+    done
+}
+
+@test "any other argument is ignored: the program weighs" {
+    for args in 'x' '-v' '-h' '--versions' '-help' '--' 'version' '--HELP'; do
+        echo "arguments: $args"
+        weigh '65\n' $args
+        expected_output "$passable" >"$dir/want"
+        cmp "$dir/want" "$dir/out"
+        [ "$status" -eq 0 ]
+    done
+}
+
+@test "--version to a full device: one line on standard error, exit status 2" {
+    [ -w /dev/full ] || skip "no /dev/full here"
+    status=0
+    timeout 60 setsid -w $TIMBANG --version </dev/null >/dev/full 2>"$dir/err" || status=$?
+    [ "$status" -eq 2 ]
+    [ "$(wc -l <"$dir/err")" -eq 1 ]
+    grep -q '^timbang: gagal menulis output standard: ' "$dir/err"
 }

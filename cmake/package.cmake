@@ -1,0 +1,73 @@
+# The packages CPack makes from the install rules, in the build directory:
+#   cpack -G DEB   timbang and timbang-dev      (debian_package.cmake)
+#   cpack -G RPM   timbang and timbang-devel    (rpm_package.cmake)
+#   cpack -G ZIP   the Windows zip, from a MinGW-w64 build (windows_zip.cmake)
+# Included from install.cmake, after the install rules it packages.
+#
+# The program's package holds the program, its manual page and the
+# documents the format asks for (licence, changelog); the development
+# package the verdict rule's header, library and CMake package. Each format
+# takes its own documents from components of its own, which a plain
+# `cmake --install` leaves out; cpack_generator_options.cmake names the
+# components each format takes.
+
+set(TIMBANG_PACKAGE_MAINTAINER "timbang maintainers <maintainers@users.noreply.c-seed-99d46958.example>"
+    CACHE STRING "The Maintainer (Debian) and Packager (RPM) of the packages")
+
+set(CPACK_PACKAGE_NAME timbang)
+set(CPACK_PACKAGE_VENDOR "the timbang authors")
+set(CPACK_PACKAGE_CONTACT "${TIMBANG_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Distributions ship binaries stripped; the symbols are of no use to a user.
+set(CPACK_STRIP_FILES ON)
+# Settings that must differ from one generator to another.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator_options.cmake)
+# Handed to cpack, which stamps it on every file it packs.
+set(CPACK_TIMBANG_SOURCE_DATE_EPOCH "${TIMBANG_SOURCE_DATE_EPOCH}")
+
+# The architecture a cross build packages for: CPack would otherwise take
+# the build machine's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(timbang_deb_architecture arm64)
+    set(timbang_rpm_architecture aarch64)
+else()
+    set(timbang_deb_architecture "")
+    set(timbang_rpm_architecture "")
+endif()
+
+set(timbang_summary "console program in Malay that weighs its user")
+set(timbang_description [[
+timbang asks for a weight, reads one number and answers with one of four
+verdicts in Malay: light below 40, passable from 40, great from 70 and heavy
+from 100. It then thanks the user, waits for one key from the terminal and
+clears the screen. One run is one weighing; the exit status tells whether a
+weight was read.]])
+set(timbang_dev_summary "verdict rule of the timbang program, as a C++ library")
+set(timbang_dev_description [[
+The rule that timbang weighs by, for use in other programs: the verdict a
+weight earns (light, passable, great or heavy) and the Malay line that
+announces it. It holds the header <timbang/verdict.hpp>, a static library and
+a CMake package: find_package(timbang) gives the target timbang::verdict.]])
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR DEB)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
+
+include(CPack)
+
+# One package for each group, in the formats that have two packages.
+cpack_add_component_group(runtime)
+cpack_add_component_group(devel)
+foreach(component program manual manual_gz deb_runtime_doc rpm_runtime_doc)
+    cpack_add_component(${component} GROUP runtime)
+endforeach()
+foreach(component development deb_devel_doc rpm_devel_doc)
+    cpack_add_component(${component} GROUP devel)
+endforeach()
+cpack_add_component(windows_zip)

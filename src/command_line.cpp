@@ -1,0 +1,50 @@
+#include "command_line.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The build gives the version from project(): one place to change it.
+constexpr std::string_view version_text =
+    "timbang " TIMBANG_VERSION "\n"
+    "Lesen MIT: Copyright (c) 2026 the timbang authors\n";
+
+constexpr std::string_view help_text =
+    "Penggunaan: timbang\n"
+    "Menimbang berat anda: timbang meminta berat anda, membaca satu nombor dan\n"
+    "memberi satu daripada empat keputusan, lalu menunggu satu kekunci dan\n"
+    "mengosongkan skrin. Ia tidak menerima argumen; selain --help dan --version,\n"
+    "argumen diabaikan. Panduan penuh: man timbang. Status keluar: 0 jika\n"
+    "keputusan diberi, 1 jika tiada berat yang sah, 2 jika output standard gagal\n"
+    "ditulis.\n";
+
+}  // namespace
+
+namespace timbang {
+
+std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    std::string_view answer;
+    for (int i = 1; i < argc && answer.empty(); ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            answer = version_text;
+        } else if (argument == "--help") {
+            answer = help_text;
+        }
+    }
+    if (answer.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), out) == answer.size();
+    if (std::fflush(out) != 0 || !written) {
+        const int error = errno != 0 ? errno : EIO;
+        std::fprintf(err, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace timbang

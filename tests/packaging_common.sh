@@ -1,0 +1,39 @@
+# Shared by the package checks (check_deb.sh, check_rpm.sh, check_zip.sh):
+# sourced, not run.
+
+failed=0
+fail() {
+    echo "$*" >&2
+    failed=1
+}
+
+# Exits 77 (skipped, for CTest) when one of the named tools is missing.
+need_tools() {
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed" >&2
+            exit 77
+        fi
+    done
+}
+
+# Prints "mode path" of each file that packaged_files.txt ($1) lists for the
+# format $2 and the package $3, sorted, with CONFIG and VERSION filled in.
+wanted_files() {
+    awk -v format="$2" -v package="$3" '$1 == format && $2 == package { print $3, $4 }' "$1" |
+        sed "s/CONFIG/$(printf '%s' "$config" | tr '[:upper:]' '[:lower:]')/; s/VERSION/$version/" | sort
+}
+
+# Compares the "mode path" lines of a package ($2, a file) with the table's
+# for the format $1 and the package $3.
+check_files() {
+    wanted_files "$table" "$1" "$3" >"$work/want-$3"
+    sort "$2" >"$work/held-$3"
+    diff "$work/want-$3" "$work/held-$3" >&2 ||
+        fail "$3: the files above differ from $table (-wanted, +held)"
+}
+
+# The libraries the ELF program $1 is linked with, one a line.
+needed_libraries() {
+    readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+}

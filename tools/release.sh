@@ -1,0 +1,76 @@
+#!/bin/sh
+# Makes a release: builds amd64 Linux, arm64 Linux (cross, tested under
+# qemu) and Windows (cross with MinGW-w64, tested under wine), runs each
+# build's tests, and puts every artefact into build-release/dist/ with a
+# SHA256SUMS file:
+#   timbang_<version>-1_amd64.deb, timbang-dev_<version>-1_amd64.deb
+#   timbang_<version>-1_arm64.deb, timbang-dev_<version>-1_arm64.deb
+#   timbang-<version>-1.x86_64.rpm, timbang-devel-<version>-1.x86_64.rpm
+#   timbang-<version>-1.aarch64.rpm, timbang-devel-<version>-1.aarch64.rpm
+#   timbang-<version>-windows-x86_64.zip
+#
+# Usage: tools/release.sh [--no-tests] [DIR]
+#   --no-tests  build and package only (the reproducibility check builds so)
+#   DIR         where the builds and dist/ go; build-release by default
+# The packages carry the date of the last commit (SOURCE_DATE_EPOCH, unless
+# the environment sets it), so two runs on one commit give the same bytes.
+set -eu
+tests=1
+if [ "${1:-}" = --no-tests ]; then
+    tests=0
+    shift
+fi
+cd "$(dirname "$0")/.."
+# The modes of what cpack writes are the umask's (reproducible.cmake).
+umask 022
+out=${1:-build-release}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+dist=$out/dist
+
+# build NAME [CMAKE OPTIONS...]: configures, builds and (unless --no-tests)
+# tests one build in $out/NAME.
+build() {
+    name=$1
+    shift
+    echo "== $name: building" >&2
+    testing=ON
+    [ "$tests" = 1 ] || testing=OFF
+    cmake -S . -B "$out/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing "$@" >"$out/$name.configure.log" ||
+        { cat "$out/$name.configure.log" >&2; exit 1; }
+    cmake --build "$out/$name" >"$out/$name.build.log" || { tail -n 40 "$out/$name.build.log" >&2; exit 1; }
+    if [ "$tests" = 1 ]; then
+        echo "== $name: testing" >&2
+        # One test at a time: the terminal suites poll their screens, and wine
+        # starting the same prefix for several tests at once is slow to settle.
+        ctest --test-dir "$out/$name" --output-on-failure </dev/null >"$out/$name.test.log" ||
+            { cat "$out/$name.test.log" >&2; exit 1; }
+        grep -E '^[0-9]+% tests passed|Not Run|Skipped' "$out/$name.test.log" >&2 || true
+    fi
+}
+
+# package NAME GENERATOR...: runs cpack in build $out/NAME for each generator.
+package() {
+    name=$1
+    shift
+    for generator in "$@"; do
+        echo "== $name: cpack -G $generator" >&2
+        (cd "$out/$name" && cpack -G "$generator" -B "$out/packages/$name") >"$out/$name.cpack-$generator.log" ||
+            { cat "$out/$name.cpack-$generator.log" >&2; exit 1; }
+    done
+}
+
+build amd64
+build arm64 --toolchain cmake/toolchain-aarch64-linux-gnu.cmake
+build windows --toolchain cmake/toolchain-mingw-w64.cmake
+
+rm -rf "$out/packages" "$dist"
+package amd64 DEB RPM
+package arm64 DEB RPM
+package windows ZIP
+
+mkdir -p "$dist"
+find "$out/packages" -maxdepth 2 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec cp {} "$dist" \;
+(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+echo "== $dist:" >&2
+(cd "$dist" && ls -l | sed 1d) >&2
