@@ -4,11 +4,14 @@
 #include "text_input.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main() {
     // The console notes the terminal's state before anything is shown.
     timbang::console console;
     timbang::prepare_standard_output();
     timbang::text_input input(timbang::read_standard_input);
-    return timbang::run_dialogue(console, input, stdout, stderr);
+    // Not a return: on the web page the run has paused for input, after which
+    // what main returns is lost.
+    std::exit(timbang::run_dialogue(console, input, stdout, stderr));
 }
