@@ -5,7 +5,8 @@
 # Both pause with Asyncify in the entry's read and the key wait (on the page;
 # under Node the read is a plain read(2)), and need the file system for their
 # standard streams.
-set(web_program_options -sASYNCIFY=1 -sFORCE_FILESYSTEM=1)
+set(web_program_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']"
+    -sFORCE_FILESYSTEM=1)
 
 # What runs under Node reaches the real files and standard streams
 # (NODERAWFS). The WebAssembly is embedded (SINGLE_FILE) because this

@@ -20,15 +20,37 @@ namespace {
 
 EM_JS(int, page_has_screen, (), { return Module.page_console ? 1 : 0; });
 
+// The two pauses (Asyncify.handleSleep; see ASYNCIFY_IMPORTS in
+// cmake/web.cmake). The run goes on inside wake_up: after the key wait it goes
+// on to its end, std::exit, which stops it by throwing ExitStatus. That is the
+// end of a run, not an error to leave to the page as a rejected promise.
+
 // The next part of the typed line, at most `size` bytes; 0 never comes, since
 // the page hands over a line only when Enter ends it.
-EM_ASYNC_JS(int, page_read_line, (char* into, int size), {
-    const bytes = await Module.page_console.read_line(size);
-    HEAPU8.set(bytes, into);  // after the wait: the memory may have grown in it
-    return bytes.length;
+EM_JS(int, page_read_line, (char* into, int size), {
+    return Asyncify.handleSleep((wake_up) => {
+        Module.page_console.read_line(size).then((bytes) => {
+            HEAPU8.set(bytes, into);  // after the wait: the memory may have grown in it
+            try {
+                wake_up(bytes.length);
+            } catch (e) {
+                if (!(e instanceof ExitStatus)) throw e;
+            }
+        });
+    });
 });
 
-EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.page_console.wait_for_key(); });
+EM_JS(void, page_wait_for_key, (), {
+    Asyncify.handleSleep((wake_up) => {
+        Module.page_console.wait_for_key().then(() => {
+            try {
+                wake_up();
+            } catch (e) {
+                if (!(e instanceof ExitStatus)) throw e;
+            }
+        });
+    });
+});
 
 EM_JS(int, page_cursor_attribute, (), { return Module.page_console.cursor_attribute(); });
 

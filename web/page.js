@@ -40,14 +40,6 @@ export function start_page(start_program) {
         }
     });
 
-    // The end of a run surfaces as an ExitStatus thrown out of the program's
-    // last step: that is how it stops, not an error.
-    addEventListener('unhandledrejection', (event) => {
-        if (event.reason && event.reason.name === 'ExitStatus') {
-            event.preventDefault();
-        }
-    });
-
     const page_console = {
         read_line: (size) => {
             const line = keys.read_line(size);
