@@ -190,6 +190,25 @@ test('keys before the wait, a modifier and a held key do not end it; one fresh k
     }
 });
 
+test('past the last row the screen scrolls: blank lines before the entry', async () => {
+    const { page } = await open_page();
+    // Each Enter on an empty line is passed over by the reader, which reads on.
+    for (let i = 0; i < 25; ++i) {
+        await page.keyboard.press('Enter');
+    }
+    await type_entry(page, ['6', '5', 'Enter']);
+    await mode_is(page, 'key');
+    const screen = await read_screen(page);
+    const tail = finished_screen('', verdicts.passable).slice(3, 17);
+    tail[0] = '65'.padEnd(80);
+    const blank = ' '.repeat(80);
+    assert.deepEqual(screen.text, [...Array(10).fill(blank), ...tail, blank]);
+    assert.deepEqual(screen.cursor, [24, 0]);
+    assert_all_cells(screen, '07');
+    await shot(page, 'scrolled');
+    await page.close();
+});
+
 test('the clear in ?warna=1F: every cell blank in 1F, the cursor at the top left', async () => {
     const { page } = await open_page('?warna=1F');
     assert_all_cells(await read_screen(page), '1F');

@@ -1,0 +1,69 @@
+// Time from loading the page to the prompt standing on the screen, in
+// headless Chromium: the median of 15 loads, each in a new tab, the page
+// served from 127.0.0.1 (and once more from disk).
+//
+//   npm ci && node bench/web_load.mjs build-web/timbang.html
+//
+// "The prompt stands" is the moment the screen's fourth row shows the prompt
+// and the program waits for the entry, taken by a MutationObserver in the
+// page, in the page's own clock: milliseconds since the navigation began.
+import { resolve, basename, dirname } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
+
+import { launch } from '../tests/web/browsers.mjs';
+import { serve } from '../tests/web/static_server.mjs';
+
+const page_file = process.argv[2] ?? 'build-web/timbang.html';
+const loads = 15;
+
+const browser = await launch('chromium');
+if (typeof browser === 'string') {
+    console.error(`cannot run: ${browser}`);
+    process.exit(1);
+}
+const server = await serve(dirname(resolve(page_file)));
+
+function watch_for_prompt() {
+    new MutationObserver((changes, observer) => {
+        const screen = document.getElementById('screen');
+        const row = screen && screen.querySelectorAll('.row')[3];
+        if (row && row.textContent.startsWith('Masukkan berat anda dalam (cm): ') && screen.dataset.mode === 'line') {
+            window.prompt_at = performance.now();
+            observer.disconnect();
+        }
+    }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+}
+
+async function time_to_prompt(url) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(watch_for_prompt);
+    await page.goto(url);
+    await page.waitForFunction(() => window.prompt_at !== undefined, { timeout: 15000 });
+    const ms = await page.evaluate(() => window.prompt_at);
+    await page.close();
+    return ms;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+try {
+    const served = [];
+    for (let i = 0; i < loads; ++i) {
+        served.push(await time_to_prompt(`${server.url}/${basename(page_file)}`));
+    }
+    const from_disk = [];
+    for (let i = 0; i < loads; ++i) {
+        from_disk.push(await time_to_prompt(pathToFileURL(resolve(page_file)).href));
+    }
+    const bytes = readFileSync(page_file);
+    console.log(`page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
+    console.log(`served from 127.0.0.1: median ${median(served).toFixed(1)} ms to the prompt ` +
+        `(min ${Math.min(...served).toFixed(1)}, max ${Math.max(...served).toFixed(1)})`);
+    console.log(`opened from disk:      median ${median(from_disk).toFixed(1)} ms to the prompt ` +
+        `(min ${Math.min(...from_disk).toFixed(1)}, max ${Math.max(...from_disk).toFixed(1)})`);
+} finally {
+    await browser.close();
+    await server.close();
+}
