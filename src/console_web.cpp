@@ -9,7 +9,6 @@
 // system with no terminal.
 #include "console.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -73,15 +72,9 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
     if (page_has_screen() != 0) {
         return static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size())));
     }
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            return 0;  // a read that fails ends the input, like its end
-        }
-    }
+    // No signal interrupts a read here. One that fails ends the input, like its end.
+    const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 struct console::state {
