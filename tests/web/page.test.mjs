@@ -190,6 +190,28 @@ test('keys before the wait, a modifier and a held key do not end it; one fresh k
     }
 });
 
+test('a phone: a tap brings the keys back, and text from its on-screen keyboard', async () => {
+    const { page, errors } = await open_page();
+    await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap('#screen');
+    assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), true, 'the tap focused the keys');
+    // An on-screen keyboard sends text, not keys with names (Firefox's driver
+    // takes one character at a time).
+    for (const c of '99.999999') {
+        await page.keyboard.sendCharacter(c);
+    }
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    assert.deepEqual((await read_screen(page)).text, finished_screen('99.999999', verdicts.heavy));
+    await shot(page, 'phone');
+    await page.keyboard.sendCharacter('k');
+    await run_ended(page);
+    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test('past the last row the screen scrolls: blank lines before the entry', async () => {
     const { page } = await open_page();
     // Each Enter on an empty line is passed over by the reader, which reads on.
