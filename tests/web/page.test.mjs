@@ -212,6 +212,20 @@ test('a phone: a tap brings the keys back, and text from its on-screen keyboard'
     await page.close();
 });
 
+test('a line longer than a block is handed over in parts', async () => {
+    const { page } = await open_page();
+    // 520 blanks and the number: the program takes 512 bytes at a time.
+    await page.keyboard.type(`${' '.repeat(520)}65`);
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    const screen = await read_screen(page);
+    assert.ok(screen.text.includes(verdicts.passable.padEnd(80)), 'the number after the first block was read');
+    await page.keyboard.press('KeyQ');
+    await run_ended(page);
+    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    await page.close();
+});
+
 test('past the last row the screen scrolls: blank lines before the entry', async () => {
     const { page } = await open_page();
     // Each Enter on an empty line is passed over by the reader, which reads on.
