@@ -7,6 +7,9 @@
 // "The prompt stands" is the moment the screen's fourth row shows the prompt
 // and the program waits for the entry, taken by a MutationObserver in the
 // page, in the page's own clock: milliseconds since the navigation began.
+// Also given: how much of it comes after the page's last byte has arrived
+// (the script's parsing, the WebAssembly's decoding, compiling and
+// instantiating, and the run up to the prompt).
 import { resolve, basename, dirname } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -41,7 +44,11 @@ async function time_to_prompt(url) {
     await page.evaluateOnNewDocument(watch_for_prompt);
     await page.goto(url);
     await page.waitForFunction(() => window.prompt_at !== undefined, { timeout: 15000 });
-    const ms = await page.evaluate(() => window.prompt_at);
+    const ms = await page.evaluate(() => ({
+        prompt: window.prompt_at,
+        // The page's bytes all there: what follows is the page's own start.
+        received: performance.getEntriesByType('navigation')[0].responseEnd,
+    }));
     await page.close();
     return ms;
 }
@@ -59,10 +66,13 @@ try {
     }
     const bytes = readFileSync(page_file);
     console.log(`page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
-    console.log(`served from 127.0.0.1: median ${median(served).toFixed(1)} ms to the prompt ` +
-        `(min ${Math.min(...served).toFixed(1)}, max ${Math.max(...served).toFixed(1)})`);
-    console.log(`opened from disk:      median ${median(from_disk).toFixed(1)} ms to the prompt ` +
-        `(min ${Math.min(...from_disk).toFixed(1)}, max ${Math.max(...from_disk).toFixed(1)})`);
+    for (const [how, times] of [['served from 127.0.0.1', served], ['opened from disk', from_disk]]) {
+        const prompt = times.map((t) => t.prompt);
+        const own = times.map((t) => t.prompt - t.received);
+        console.log(`${how}: median ${median(prompt).toFixed(1)} ms to the prompt ` +
+            `(min ${Math.min(...prompt).toFixed(1)}, max ${Math.max(...prompt).toFixed(1)}), ` +
+            `of which ${median(own).toFixed(1)} ms after the page's last byte arrived`);
+    }
 } finally {
     await browser.close();
     await server.close();
