@@ -90,10 +90,12 @@ async function open_page(query = '', url = page_url(query)) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });
     const errors = [];
+    const requests = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    page.on('request', (request) => requests.push(request.url()));
     await page.goto(url);
     await mode_is(page, 'line');
-    return { page, errors };
+    return { page, errors, requests };
 }
 
 async function shot(page, name) {
@@ -122,7 +124,10 @@ function assert_all_cells(screen, attribute) {
 }
 
 test('the prompt stands before anything is typed, the cursor after its blank', async () => {
-    const { page, errors } = await open_page();
+    const { page, errors, requests } = await open_page();
+    // The WebAssembly comes from a data: URL inside the page.
+    assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [page_url()],
+        'the page is the only file it loads');
     const screen = await read_screen(page);
     assert.deepEqual(screen.text.slice(0, 4), [...title, prompt].map((row) => row.padEnd(80)));
     assert.ok(screen.text.slice(4).every((row) => row === ' '.repeat(80)), 'nothing below the prompt');
@@ -243,6 +248,17 @@ test('past the last row the screen scrolls: blank lines before the entry', async
     assert_all_cells(screen, '07');
     await shot(page, 'scrolled');
     await page.close();
+});
+
+test('the colours the page is given: ?warna=XX, or 07', async () => {
+    const rows = [['?warna=1F', '1F'], ['?warna=f0', 'F0'], ['?warna=4e', '4E'], ['', '07'],
+        // Refused, as `color` refuses them: equal digits, and what is not two hex digits.
+        ['?warna=11', '07'], ['?warna=1', '07'], ['?warna=1FF', '07'], ['?warna=G1', '07']];
+    for (const [query, attribute] of rows) {
+        const { page } = await open_page(query);
+        assert_all_cells(await read_screen(page), attribute);
+        await page.close();
+    }
 });
 
 test('the clear in ?warna=1F: every cell blank in 1F, the cursor at the top left', async () => {
