@@ -1,8 +1,10 @@
 // The keyboard of the PC console: what the program reads from the page.
 //
-// Keys arrive at a hidden text field that holds the focus (on a phone, a tap
-// on the screen focuses it and brings up the on-screen keyboard). The
-// keyboard is in one of three modes:
+// Keys are taken wherever the focus is in the page, so that a click that
+// selected text on the screen loses no key. Text also arrives at a hidden
+// text field, which holds the focus: on a phone, a tap on the screen focuses
+// it and brings up the on-screen keyboard, which types into it. The keyboard
+// is in one of three modes:
 //
 // Line mode, while the program reads its standard input (read_line): the line
 // is typed into the screen at the cursor, echoed, and handed over when Enter
@@ -39,7 +41,7 @@ export class keyboard {
         this.line = [];        // the line being edited, as bytes
         this.handed = [];      // the rest of an ended line not yet read
         this.resolve = null;
-        field.addEventListener('keydown', (event) => this.on_keydown(event));
+        field.ownerDocument.addEventListener('keydown', (event) => this.on_keydown(event));
         field.addEventListener('input', () => this.on_input());
     }
 

@@ -136,6 +136,13 @@ test('the prompt stands before anything is typed, the cursor after its blank', a
     assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), true,
         'the keys go to the screen from the start');
     await shot(page, 'prompt');
+    // A selection made with the mouse takes the focus away; typing still
+    // reaches the program.
+    await page.mouse.click(5, 5);
+    assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), false);
+    await page.keyboard.type('7');
+    await page.waitForFunction((text) => document.querySelectorAll('#screen .row')[3].textContent.startsWith(text),
+        { timeout: 15000 }, `${prompt}7`);
     assert.deepEqual(errors, []);
     await page.close();
 });
