@@ -82,6 +82,11 @@ const mode_is = (page, mode) =>
 const run_ended = (page) =>
     page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 15000 });
 
+async function ended_with(page, status, message) {
+    await run_ended(page);
+    assert.equal(await page.$eval('#status', (s) => s.dataset.status), String(status), message);
+}
+
 // One round trip through the page's event loop: whatever a key set going
 // (the program resuming, a redraw) has run by then.
 const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
@@ -166,8 +171,7 @@ test('each entry, typed with an edit: its line, its status', async () => {
         assert.deepEqual(screen.cursor, [17, 0], row.name);
         await shot(page, row.name);
         await page.keyboard.press(' ');
-        await run_ended(page);
-        assert.equal(await page.$eval('#status', (s) => s.dataset.status), String(row.status), row.name);
+        await ended_with(page, row.status, row.name);
         assert.deepEqual(errors, [], row.name);
         await page.close();
     }
@@ -218,8 +222,7 @@ test('a phone: a tap brings the keys back, and text from its on-screen keyboard'
     assert.deepEqual((await read_screen(page)).text, finished_screen('99.999999', verdicts.heavy));
     await shot(page, 'phone');
     await page.keyboard.sendCharacter('k');
-    await run_ended(page);
-    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -233,8 +236,7 @@ test('a line longer than a block is handed over in parts', async () => {
     const screen = await read_screen(page);
     assert.ok(screen.text.includes(verdicts.passable.padEnd(80)), 'the number after the first block was read');
     await page.keyboard.press('KeyQ');
-    await run_ended(page);
-    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    await ended_with(page, 0);
     await page.close();
 });
 
@@ -308,8 +310,7 @@ test('the exit status under the screen, and a second run on the cleared screen',
     await mode_is(page, 'key');
     assert.deepEqual((await read_screen(page)).text, finished_screen('150', verdicts.heavy));
     await page.keyboard.press('KeyX');
-    await run_ended(page);
-    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
 });
@@ -321,8 +322,7 @@ test('opened from disk, a whole weighing', async () => {
     assert.deepEqual((await read_screen(page)).text, finished_screen('72.5', verdicts.great));
     await shot(page, 'file-wait');
     await page.keyboard.press('Escape');
-    await run_ended(page);
-    assert.equal(await page.$eval('#status', (s) => s.dataset.status), '0');
+    await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
 });
