@@ -2,9 +2,10 @@
 # screen in one self-contained page, and timbang_node.js, the same program
 # for Node, which the tests run in pipes.
 
-# Both pause with Asyncify in the entry's read and the key wait (on the page;
-# under Node the read is a plain read(2)), and need the file system for their
-# standard streams.
+# Both builds are one program: Asyncify for the two pauses on the page (the
+# entry's read and the key wait; under Node the read is a plain read(2) and
+# there is no wait), and the file system for the standard streams, which the
+# page turns into its screen byte by byte.
 set(web_program_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']"
     -sFORCE_FILESYSTEM=1)
 
