@@ -13,7 +13,7 @@
 # Sanitizer builds switch this off: their runtimes are shared libraries.
 option(TIMBANG_STATIC_LINK "Link timbang statically (the C++ runtime, and the C library where possible)" ON)
 
-if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE)
+if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE AND NOT EMSCRIPTEN)
     include(CheckLinkerFlag)
     check_linker_flag(CXX -static-pie TIMBANG_HAS_STATIC_PIE)
     check_linker_flag(CXX -static TIMBANG_HAS_STATIC)

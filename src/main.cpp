@@ -5,6 +5,7 @@
 #include "text_input.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     if (const auto status = timbang::answer_command_line(argc, argv, stdout, stderr)) {
@@ -14,5 +15,7 @@ int main(int argc, char* argv[]) {
     timbang::console console;
     timbang::prepare_standard_output();
     timbang::text_input input(timbang::read_standard_input);
-    return timbang::run_dialogue(console, input, stdout, stderr);
+    // Not a return: on the web page the run has paused for input, after which
+    // what main returns is lost.
+    std::exit(timbang::run_dialogue(console, input, stdout, stderr));
 }

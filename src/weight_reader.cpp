@@ -1,15 +1,15 @@
 #include "weight_reader.hpp"
 
+#include "nearest_float.hpp"
+
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
 namespace timbang {
 
@@ -147,20 +147,15 @@ public:
         constexpr std::int64_t exponent_limit = 100'000;
         const std::int64_t e = std::clamp(exponent_, -exponent_limit, exponent_limit);
 
-        std::array<char, kept_digits + 32> text{};
+        std::array<char, nearest_float_text_limit> text{};
+        static_assert(kept_digits + 32 <= nearest_float_text_limit);
         char* out = text.data();
         *out++ = '.';
         const std::string_view digits = significant();
         out = std::copy(digits.begin(), digits.end(), out);
         *out++ = 'e';
         out = std::to_chars(out, text.data() + text.size(), e).ptr;
-
-        float value = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), out, value);
-        if (ec == std::errc::result_out_of_range) {
-            value = e > 0 ? std::numeric_limits<float>::infinity() : 0.0F;
-        }
-        return value;
+        return nearest_float({text.data(), static_cast<std::size_t>(out - text.data())});
     }
 
 private:
@@ -265,11 +260,10 @@ read_result read_word(cursor& in, bool negative) {
         return take_word(in, "INF") ? finish(read_status::number, negative ? -inf : inf, in)
                                     : finish(read_status::no_number, 0.0F, in);
     }
-    // The quiet NaN with no payload. Its sign is set in the bits: arithmetic
-    // on a NaN need not carry one.
-    const std::uint32_t nan_bits = negative ? 0xFFC00000 : 0x7FC00000;
-    return take_word(in, "NAN") ? finish(read_status::number, std::bit_cast<float>(nan_bits), in)
-                                : finish(read_status::no_number, 0.0F, in);
+    // The quiet NaN with no payload (0x7FC00000). Its sign is set by copysign,
+    // which works on the sign bit alone: arithmetic on a NaN need not carry one.
+    const float nan = std::copysign(std::numeric_limits<float>::quiet_NaN(), negative ? -1.0F : 1.0F);
+    return take_word(in, "NAN") ? finish(read_status::number, nan, in) : finish(read_status::no_number, 0.0F, in);
 }
 
 // Digits with at most one point, then an optional exponent.

@@ -2,11 +2,11 @@
 // rounded float32 bits (tests/data/README-float32-cases.md tells its origin).
 #include "weight_reader.hpp"
 
+#include "float_bits.hpp"
 #include "string_source.hpp"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -20,7 +20,7 @@ std::uint32_t read_bits(const std::string& entry) {
     if (r.status != read_status::number || std::string(r.unread.begin(), r.unread.end()) != "\n") {
         ADD_FAILURE() << "not read whole: " << entry;
     }
-    return std::bit_cast<std::uint32_t>(r.value);
+    return testing::float_bits(r.value);
 }
 
 TEST(Float32Corpus, EveryStringGivesItsBitsWithEitherSign) {

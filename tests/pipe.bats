@@ -4,7 +4,8 @@
 #
 # TIMBANG is the program to run (a command line: it may begin with an
 # emulator). TIMBANG_CRLF=1 expects CR LF line ends on the standard output
-# and the standard error.
+# and the standard error. TIMBANG_STDIO_REOPENED=1 says that the program's
+# runtime puts /dev/null in place of a closed standard stream.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -123,6 +124,9 @@ ROWS
 }
 
 @test "a closed standard output is a failed write too" {
+    # Node, which runs the web build here, opens /dev/null in place of a
+    # closed standard stream before the program starts.
+    [ "${TIMBANG_STDIO_REOPENED:-0}" = 1 ] && skip "the runtime reopens a closed standard output on /dev/null"
     printf '65\n' >"$dir/in"
     status=0
     timeout 60 setsid -w $TIMBANG <"$dir/in" >&- 2>"$dir/err" || status=$?

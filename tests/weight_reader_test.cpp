@@ -1,11 +1,11 @@
 #include "weight_reader.hpp"
 
+#include "float_bits.hpp"
 #include "run_source.hpp"
 #include "string_source.hpp"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +32,7 @@ outcome read_all(const std::string& input, std::size_t block) {
     return o;
 }
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits(float f) { return testing::float_bits(f); }
 
 // Each entry marks with '$' where reading must stop: what follows it is what
 // the reader leaves unread.

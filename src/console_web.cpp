@@ -1,0 +1,106 @@
+// The console of the web page: the PC text screen that the page draws (see
+// web/screen.js and web/keyboard.js), reached through the page's
+// Module.page_console. The two blocking steps, the read of the entry and the
+// key wait, pause the run with Asyncify until the page has the line or the key,
+// so that the dialogue stays one straight sequence.
+//
+// Built for Node instead (the tests), there is no page: the standard streams
+// are the process's own, and the wait and the clear do nothing, as on a POSIX
+// system with no terminal.
+#include "console.hpp"
+
+#include <cstdio>
+#include <new>
+
+#include <emscripten.h>
+#include <unistd.h>
+
+namespace {
+
+EM_JS(int, page_has_screen, (), { return Module.page_console ? 1 : 0; });
+
+// The two pauses (Asyncify.handleSleep; see ASYNCIFY_IMPORTS in
+// cmake/web.cmake). The run goes on inside wake_up: after the key wait it goes
+// on to its end, std::exit, which stops it by throwing ExitStatus. That is the
+// end of a run, not an error to leave to the page as a rejected promise.
+
+// The next part of the typed line, at most `size` bytes; 0 never comes, since
+// the page hands over a line only when Enter ends it.
+EM_JS(int, page_read_line, (char* into, int size), {
+    return Asyncify.handleSleep((wake_up) => {
+        Module.page_console.read_line(size).then((bytes) => {
+            HEAPU8.set(bytes, into);  // after the wait: the memory may have grown in it
+            try {
+                wake_up(bytes.length);
+            } catch (e) {
+                if (!(e instanceof ExitStatus)) throw e;
+            }
+        });
+    });
+});
+
+EM_JS(void, page_wait_for_key, (), {
+    Asyncify.handleSleep((wake_up) => {
+        Module.page_console.wait_for_key().then(() => {
+            try {
+                wake_up();
+            } catch (e) {
+                if (!(e instanceof ExitStatus)) throw e;
+            }
+        });
+    });
+});
+
+EM_JS(int, page_cursor_attribute, (), { return Module.page_console.cursor_attribute(); });
+
+EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute); });
+
+}  // namespace
+
+namespace timbang {
+
+void prepare_standard_output() noexcept {
+    // On the page the standard output is the screen itself.
+    if (page_has_screen() != 0 || isatty(STDOUT_FILENO) != 0) {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    } else {
+        std::setvbuf(stdout, nullptr, _IOFBF, 512);
+    }
+}
+
+std::size_t read_standard_input(std::span<char> into) noexcept {
+    if (page_has_screen() != 0) {
+        return static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size())));
+    }
+    // No signal interrupts a read here. One that fails ends the input, like its end.
+    const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+struct console::state {
+    bool screen = false;
+    int attribute = 0x07;  // of the cell under the cursor when the run began
+};
+
+console::console() noexcept : state_(new (std::nothrow) state) {
+    if (state_ && page_has_screen() != 0) {
+        state_->screen = true;
+        state_->attribute = page_cursor_attribute();
+    }
+}
+
+console::~console() = default;
+
+void console::wait_for_key() noexcept {
+    if (state_ && state_->screen) {
+        page_wait_for_key();
+    }
+}
+
+void console::clear_screen() noexcept {
+    if (state_ && state_->screen) {
+        page_clear(state_->attribute);
+    }
+}
+
+}  // namespace timbang
