@@ -142,10 +142,6 @@ void put_back_in_handler() noexcept {
     }
 }
 
-void set_action(int signal_number, const struct sigaction& action) noexcept {
-    sigaction(signal_number, &action, nullptr);
-}
-
 void set_default_action(int signal_number) noexcept {
     struct sigaction default_action{};
     default_action.sa_handler = SIG_DFL;
@@ -168,21 +164,16 @@ extern "C" void put_back_and_end(int signal_number) {
 extern "C" void put_back_and_stop(int signal_number) {
     const int saved_errno = errno;
     put_back_in_handler();
-    // Stopped, the run has nothing to put back, and a handler of its own
-    // would not run before the run is continued: a `kill %1` would wait for
-    // an `fg`. With the default actions, a signal ends the stopped run at
-    // once, as it ends any stopped program.
-    for (std::size_t i = 0; i < guard.count; ++i) {
-        set_default_action(guard.numbers[i]);
-    }
+    set_default_action(signal_number);
     raise(signal_number);
+    // Stopped with the signal mask the wait began with: a signal sent to end
+    // the stopped run (`kill %1`) is taken the moment it is continued, before
+    // the wait tries the terminal again, which would stop a run in the
+    // background anew, and for good.
     sigset_t in_handler{};
     sigprocmask(SIG_SETMASK, &guard.outside, &in_handler);  // stops here until continued
     sigprocmask(SIG_SETMASK, &in_handler, nullptr);
-    for (std::size_t i = 0; i < guard.count; ++i) {
-        const int s = guard.numbers[i];
-        set_action(s, is_stopping(s) ? guard.stop_action : guard.end_action);
-    }
+    sigaction(signal_number, &guard.stop_action, nullptr);
     guard.stops = guard.stops + 1;
     errno = saved_errno;
 }
