@@ -229,8 +229,8 @@ private:
     void consider(int signal_number) noexcept {
         struct sigaction current{};
         // A signal ignored when the run began (as under nohup) stays
-        // ignored: it would not have ended the run. One that cannot be
-        // looked at (a real-time signal the C library keeps) is not ours.
+        // ignored: it would not have ended the run. One the C library keeps
+        // for itself cannot even be looked at.
         if (guard.count == guard.numbers.size() || sigaction(signal_number, nullptr, &current) != 0 ||
             current.sa_handler == SIG_IGN) {
             return;
