@@ -124,9 +124,10 @@ EOF
     new_pane dash "$run/script"
 }
 
-# Starts an interactive dash in a new pane, in a new run directory, with
-# "$ " for its prompt, and waits for that prompt. Then the program is typed
-# as a user types it; its PID goes to $run/pid.
+# Starts an interactive shell, dash or "$@", in a new pane, with "$ " for
+# its prompt and no history file, and has it change to a new run directory.
+# The program is then typed as a user types it (program_line, which notes
+# its PID in $run/pid).
 start_shell() {
     runs=$((runs + 1))
     run=$dir/run$runs
