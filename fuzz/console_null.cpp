@@ -8,6 +8,9 @@ void prepare_standard_output() noexcept {}
 
 std::size_t read_standard_input(std::span<char>) noexcept { return 0; }
 
+// Memory streams have no file behind them; only a stream is one with itself.
+bool same_file(std::FILE* a, std::FILE* b) noexcept { return a == b; }
+
 struct console::state {};
 
 console::console() noexcept = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <span>
 
@@ -18,6 +19,11 @@ void prepare_standard_output() noexcept;
 // whole line from a terminal), at most into.size(). 0 once the input has
 // ended; a failed read ends it too.
 std::size_t read_standard_input(std::span<char> into) noexcept;
+
+// Whether what is written to the two streams lands in one and the same file,
+// as with the standard output and error after `2>&1` or under nohup. False
+// when either has no open file behind it.
+bool same_file(std::FILE* a, std::FILE* b) noexcept;
 
 // The terminal the user sits at, reached directly rather than through the
 // standard streams, so that it works with either of them redirected. Without
@@ -35,7 +41,8 @@ public:
     void wait_for_key() noexcept;
 
     // Blanks the screen in the colours it had when the run began and puts the
-    // cursor at the top-left corner.
+    // cursor at the top-left corner. Only after a wait that a key ended: a
+    // screen wiped with no key pressed takes away what the user was reading.
     void clear_screen() noexcept;
 
 private:

@@ -5,6 +5,11 @@
 //   ESC [ 2 J  erase the whole display
 // Nothing else is written: no colour is set or reset, so the cleared screen
 // keeps the colours in force when the run began.
+//
+// During the key wait the terminal is raw, and every way out of the run
+// puts it back first: the key, every signal that ends the process (which
+// then ends it by that signal), and every signal that stops it (the wait
+// takes the terminal again when the run is continued).
 #include "console.hpp"
 
 #include <array>
@@ -13,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,59 +49,197 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
     }
 }
 
+bool same_file(std::FILE* a, std::FILE* b) noexcept {
+    const int fd_a = fileno(a);
+    const int fd_b = fileno(b);
+    struct stat file_a{};
+    struct stat file_b{};
+    if (fd_a < 0 || fd_b < 0 || fstat(fd_a, &file_a) != 0 || fstat(fd_b, &file_b) != 0) {
+        return false;  // a closed stream, or one with no file behind it
+    }
+    return file_a.st_dev == file_b.st_dev && file_a.st_ino == file_b.st_ino;
+}
+
 namespace {
 
-// What a signal handler needs to put the terminal back. It has to be global:
-// a handler can reach nothing else.
-struct raw_mode_guard {
-    int fd = -1;
-    termios original{};
-    volatile std::sig_atomic_t active = 0;
+// The signals that end the process by default and can be caught. With the
+// terminal raw, each would leave it without echo and with Ctrl-C dead at the
+// shell. The real-time signals end it too; they are added at run time.
+constexpr std::array ending_signals{
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef __linux__
+    // Elsewhere these two are ignored by default, or do not exist.
+    SIGPOLL, SIGPWR,
+#endif
 };
-raw_mode_guard guard;
 
-// The signals that would otherwise end the run with the terminal left raw:
-// without echo and with Ctrl-C dead at the shell.
-constexpr std::array ending_signals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals that stop the process by default and can be caught. A stop
+// leaves the user at the shell: with the terminal raw, it would not echo,
+// and Enter would not end a command line.
+constexpr std::array stopping_signals{SIGTSTP, SIGTTIN, SIGTTOU};
 
-extern "C" void restore_and_die(int signal_number) {
-    if (guard.active != 0) {
-        tcsetattr(guard.fd, TCSANOW, &guard.original);
+// Room for every signal number there is: 64 on Linux, fewer elsewhere.
+constexpr std::size_t most_signals = 96;
+
+// What the signal handlers need. It has to be global: a handler can reach
+// nothing else. The main line of the wait changes it only with every
+// signal in `taken` blocked, so a handler never sees it half written.
+struct wait_guard {
+    int fd = -1;
+    termios original{};  // as the terminal was when the wait took it
+    termios raw{};
+    // 1 while the terminal holds `raw` by the wait's doing. Only then is
+    // there anything to put back: a run stopped in the background before it
+    // took the terminal would otherwise write settings over the shell's.
+    volatile std::sig_atomic_t changed = 0;
+    // 1 while the terminal is being taken: a stop may come just before or
+    // just after the settings take, and only the terminal can tell which.
+    volatile std::sig_atomic_t taking = 0;
+    // How many times the run was stopped and continued.
+    volatile std::sig_atomic_t stops = 0;
+    sigset_t outside{};  // the signal mask the wait began with
+    sigset_t taken{};    // the signals with a handler of the wait's
+    std::array<int, most_signals> numbers{};
+    std::size_t count = 0;
+    struct sigaction end_action{};
+    struct sigaction stop_action{};
+};
+wait_guard guard;
+
+bool is_stopping(int signal_number) noexcept {
+    for (const int s : stopping_signals) {
+        if (s == signal_number) {
+            return true;
+        }
     }
-    // Then the signal does what it would have done: end the process. It is
-    // blocked while this handler runs, and is delivered when it returns.
+    return false;
+}
+
+// Whether the terminal holds the settings the wait gives it, in the fields
+// that raw_settings changes.
+bool holds_raw_settings() noexcept {
+    termios now{};
+    return tcgetattr(guard.fd, &now) == 0 && now.c_iflag == guard.raw.c_iflag &&
+           now.c_lflag == guard.raw.c_lflag && now.c_cc[VMIN] == guard.raw.c_cc[VMIN] &&
+           now.c_cc[VTIME] == guard.raw.c_cc[VTIME];
+}
+
+// Called from the handlers, where SIGTTOU is blocked: a run in the
+// background is then let through instead of being stopped by its own
+// restore, which would leave it stopped for good.
+void put_back_in_handler() noexcept {
+    if (guard.changed != 0 || (guard.taking != 0 && holds_raw_settings())) {
+        tcsetattr(guard.fd, TCSANOW, &guard.original);
+        guard.changed = 0;
+    }
+}
+
+void set_default_action(int signal_number) noexcept {
     struct sigaction default_action{};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     sigaction(signal_number, &default_action, nullptr);
-    raise(signal_number);
 }
 
-class signal_handlers {
+extern "C" void put_back_and_end(int signal_number) {
+    put_back_in_handler();
+    // Then the signal does what it would have done: end the process, so that
+    // the exit status still tells which signal it was.
+    set_default_action(signal_number);
+    raise(signal_number);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+extern "C" void put_back_and_stop(int signal_number) {
+    const int saved_errno = errno;
+    put_back_in_handler();
+    set_default_action(signal_number);
+    raise(signal_number);
+    // Stopped with the signal mask the wait began with: a signal sent to end
+    // the stopped run (`kill %1`) is taken the moment it is continued, before
+    // the wait tries the terminal again, which would stop a run in the
+    // background anew, and for good.
+    sigset_t in_handler{};
+    sigprocmask(SIG_SETMASK, &guard.outside, &in_handler);  // stops here until continued
+    sigprocmask(SIG_SETMASK, &in_handler, nullptr);
+    sigaction(signal_number, &guard.stop_action, nullptr);
+    guard.stops = guard.stops + 1;
+    errno = saved_errno;
+}
+
+// Takes over the ending and stopping signals for the wait, and blocks them
+// in its main line: they reach it only while it waits for the terminal.
+class key_wait_signals {
 public:
-    signal_handlers() noexcept {
-        struct sigaction action{};
-        action.sa_handler = restore_and_die;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-            sigaction(ending_signals[i], &action, &previous_[i]);
-            // A signal ignored when the run began (as under nohup) stays
-            // ignored: it would not have ended the run.
-            if (previous_[i].sa_handler == SIG_IGN) {
-                sigaction(ending_signals[i], &previous_[i], nullptr);
-            }
+    key_wait_signals() noexcept {
+        sigemptyset(&guard.taken);
+        guard.count = 0;
+        for (const int s : ending_signals) {
+            consider(s);
+        }
+#ifdef SIGRTMIN
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+            consider(s);
+        }
+#endif
+        for (const int s : stopping_signals) {
+            consider(s);
+        }
+        // Within a handler every signal of the wait's is blocked, so that
+        // handlers never run into each other, and so is SIGTTOU, so that the
+        // restore cannot stop the process.
+        for (struct sigaction* action : {&guard.end_action, &guard.stop_action}) {
+            action->sa_mask = guard.taken;
+            sigaddset(&action->sa_mask, SIGTTOU);
+            action->sa_flags = 0;  // no SA_RESTART: a stop must interrupt the wait for a key
+        }
+        guard.end_action.sa_handler = put_back_and_end;
+        guard.stop_action.sa_handler = put_back_and_stop;
+
+        sigprocmask(SIG_BLOCK, &guard.taken, &guard.outside);
+        for (std::size_t i = 0; i < guard.count; ++i) {
+            const int s = guard.numbers[i];
+            sigaction(s, is_stopping(s) ? &guard.stop_action : &guard.end_action, &previous_[i]);
         }
     }
-    ~signal_handlers() {
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-            sigaction(ending_signals[i], &previous_[i], nullptr);
+    ~key_wait_signals() {
+        for (std::size_t i = 0; i < guard.count; ++i) {
+            sigaction(guard.numbers[i], &previous_[i], nullptr);
         }
+        // A signal that came at the very end is delivered now, by the action
+        // it had before the wait: the terminal is already put back.
+        sigprocmask(SIG_SETMASK, &guard.outside, nullptr);
+        guard.count = 0;
     }
-    signal_handlers(const signal_handlers&) = delete;
-    signal_handlers& operator=(const signal_handlers&) = delete;
+    key_wait_signals(const key_wait_signals&) = delete;
+    key_wait_signals& operator=(const key_wait_signals&) = delete;
 
 private:
-    std::array<struct sigaction, ending_signals.size()> previous_{};
+    void consider(int signal_number) noexcept {
+        struct sigaction current{};
+        // A signal ignored when the run began (as under nohup) stays
+        // ignored: it would not have ended the run. One the C library keeps
+        // for itself cannot even be looked at.
+        if (guard.count == guard.numbers.size() || sigaction(signal_number, nullptr, &current) != 0 ||
+            current.sa_handler == SIG_IGN) {
+            return;
+        }
+        guard.numbers[guard.count++] = signal_number;
+        sigaddset(&guard.taken, signal_number);
+    }
+
+    std::array<struct sigaction, most_signals> previous_{};
 };
 
 termios raw_settings(termios t) noexcept {
@@ -113,31 +258,99 @@ termios raw_settings(termios t) noexcept {
     return t;
 }
 
+// Sets the terminal raw. TCSAFLUSH drops what was typed before: only a fresh
+// key counts. False when the terminal cannot be had: it is gone, or the run
+// is in a background group that no shell will bring to the foreground.
+bool take_terminal() noexcept {
+    // Only SIGTTOU comes through while the settings are set, so that a run in
+    // the background stops there, as it must, until it is brought to the
+    // foreground. Blocked, it would let the run take the terminal from the
+    // shell that has it.
+    sigset_t ttou{};
+    sigemptyset(&ttou);
+    if (sigismember(&guard.taken, SIGTTOU) == 1 && sigismember(&guard.outside, SIGTTOU) == 0) {
+        sigaddset(&ttou, SIGTTOU);
+    }
+    for (;;) {
+        // Read afresh each time: after a stop, the settings to put back are
+        // those the shell hands over with the terminal.
+        if (tcgetattr(guard.fd, &guard.original) != 0) {
+            return false;
+        }
+        guard.raw = raw_settings(guard.original);
+        const std::sig_atomic_t stops = guard.stops;
+        guard.taking = 1;
+        sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+        const int result = tcsetattr(guard.fd, TCSAFLUSH, &guard.raw);
+        const int error = errno;
+        sigprocmask(SIG_BLOCK, &ttou, nullptr);
+        // A stop that crossed the setting came before it, and the terminal is
+        // raw, or after it, and its handler put the settings back.
+        const bool taken = result == 0 && (guard.stops == stops || holds_raw_settings());
+        guard.changed = taken ? 1 : 0;
+        guard.taking = 0;
+        if (taken) {
+            return true;
+        }
+        if (result != 0 && error != EINTR) {
+            return false;  // EIO: an orphaned background group; anything else: no terminal left
+        }
+    }
+}
+
+enum class readiness { ready, timed_out, interrupted, failed };
+
+// Waits for input on the terminal. The signals of the wait are let through
+// only here, and in one step with the waiting: one that came just before
+// would otherwise go unseen while the wait sleeps in a read.
+readiness wait_for_input(int fd, const timespec* timeout) noexcept {
+    fd_set ready{};
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    const int result = pselect(fd + 1, &ready, nullptr, nullptr, timeout, &guard.outside);
+    if (result > 0) {
+        return readiness::ready;
+    }
+    if (result == 0) {
+        return readiness::timed_out;
+    }
+    return errno == EINTR ? readiness::interrupted : readiness::failed;
+}
+
 // Reads one key: its first byte, then whatever follows it at once, since a
 // terminal sends an arrow, a function key or a non-ASCII character as several
 // bytes. Left unread, those would land on the shell's next command line.
-void read_one_key(int fd) noexcept {
+// False when no key came.
+bool read_one_key() noexcept {
+    const int fd = guard.fd;
     std::array<char, 64> bytes{};
     for (;;) {
-        const ssize_t got = read(fd, bytes.data(), bytes.size());
-        if (got > 0) {
-            break;
+        // At the start, and after the run was stopped (which put the settings
+        // back) and continued.
+        if (guard.changed == 0 && !take_terminal()) {
+            return false;
         }
-        if (got == 0 || errno != EINTR) {
-            return;  // the terminal is gone: no key will come
+        const readiness state = wait_for_input(fd, nullptr);
+        if (state == readiness::failed) {
+            return false;
+        }
+        if (state == readiness::ready && guard.changed != 0) {
+            const ssize_t got = read(fd, bytes.data(), bytes.size());
+            if (got > 0) {
+                break;
+            }
+            if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return false;  // the terminal is gone: no key will come
+            }
         }
     }
     // The rest of a key arrives together with its first byte, or within a few
-    // milliseconds over a slow line.
-    constexpr int rest_of_key_ms = 30;
-    pollfd waiting{fd, POLLIN, 0};
+    // milliseconds over a slow line. A stop meanwhile ends it: the key is in.
+    constexpr timespec rest_of_key{0, 30'000'000};
     for (;;) {
-        const int ready = poll(&waiting, 1, rest_of_key_ms);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0 || (waiting.revents & POLLIN) == 0 || read(fd, bytes.data(), bytes.size()) <= 0) {
-            return;
+        if (wait_for_input(fd, &rest_of_key) != readiness::ready || guard.changed == 0 ||
+            read(fd, bytes.data(), bytes.size()) <= 0) {
+            return true;
         }
     }
 }
@@ -147,6 +360,7 @@ void read_one_key(int fd) noexcept {
 struct console::state {
     int tty = -1;  // -1: no terminal
     bool can_clear = false;
+    bool key_read = false;  // the last wait ended with a key
 };
 
 console::console() noexcept : state_(new (std::nothrow) state) {
@@ -155,7 +369,22 @@ console::console() noexcept : state_(new (std::nothrow) state) {
     }
     // The controlling terminal itself, so that the wait and the clear work
     // with the standard input and output redirected.
-    state_->tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0 && tty <= STDERR_FILENO) {
+        // A standard stream is closed and the terminal took its number: the
+        // dialogue would be written to the terminal, or read from it, as that
+        // stream. Moved above them, the closed stream stays closed.
+        const int moved = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        close(tty);
+        tty = moved;
+    }
+    // pselect cannot watch a descriptor beyond FD_SETSIZE; a run handed a
+    // thousand open files has no wait and no clear.
+    if (tty >= FD_SETSIZE) {
+        close(tty);
+        tty = -1;
+    }
+    state_->tty = tty;
     const char* term = std::getenv("TERM");
     // A dumb terminal does not know the sequences; they would show as text.
     state_->can_clear = state_->tty >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
@@ -171,29 +400,21 @@ void console::wait_for_key() noexcept {
     if (!state_ || state_->tty < 0) {
         return;
     }
-    const int fd = state_->tty;
-    termios original{};
-    if (tcgetattr(fd, &original) != 0) {
-        return;  // not a terminal after all: there is no key to wait for
-    }
-    const termios raw = raw_settings(original);
-
-    guard.fd = fd;
-    guard.original = original;
-    const signal_handlers handlers;
-    guard.active = 1;
-    // TCSAFLUSH drops what was typed before the wait began: only a fresh key
-    // counts.
-    if (tcsetattr(fd, TCSAFLUSH, &raw) == 0) {
-        read_one_key(fd);
-    }
+    guard.fd = state_->tty;
+    guard.changed = 0;
+    const key_wait_signals signals;
+    state_->key_read = read_one_key();
     // TCSAFLUSH again: whatever came after the key stays out of the shell.
-    tcsetattr(fd, TCSAFLUSH, &original);
-    guard.active = 0;
+    // Every signal of the wait is blocked here, SIGTTOU included, so that the
+    // restore cannot stop the process either.
+    if (guard.changed != 0) {
+        tcsetattr(guard.fd, TCSAFLUSH, &guard.original);
+        guard.changed = 0;
+    }
 }
 
 void console::clear_screen() noexcept {
-    if (!state_ || !state_->can_clear) {
+    if (!state_ || !state_->can_clear || !state_->key_read) {
         return;
     }
     constexpr std::string_view home_and_erase = "\x1b[H\x1b[2J";

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 
@@ -63,6 +64,52 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
         }
         return read ? got : 0;  // a broken pipe is a pipe's end; any other failure ends the input too
     }
+}
+
+namespace {
+
+// CompareObjectHandles, of Windows 10 and later, looked up at run time so
+// that the program still starts on older versions, where it is missing.
+using compare_object_handles = BOOL(WINAPI*)(HANDLE, HANDLE);
+
+compare_object_handles find_compare_object_handles() noexcept {
+    const HMODULE kernelbase = GetModuleHandleW(L"kernelbase.dll");
+    if (kernelbase == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<compare_object_handles>(
+        reinterpret_cast<void*>(GetProcAddress(kernelbase, "CompareObjectHandles")));
+}
+
+}  // namespace
+
+bool same_file(std::FILE* a, std::FILE* b) noexcept {
+    const int fd_a = _fileno(a);
+    const int fd_b = _fileno(b);
+    if (fd_a < 0 || fd_b < 0) {
+        return false;
+    }
+    const auto handle_a = reinterpret_cast<HANDLE>(_get_osfhandle(fd_a));
+    const auto handle_b = reinterpret_cast<HANDLE>(_get_osfhandle(fd_b));
+    if (handle_a == INVALID_HANDLE_VALUE || handle_b == INVALID_HANDLE_VALUE) {
+        return false;  // a closed stream
+    }
+    if (handle_a == handle_b) {
+        return true;
+    }
+    // A file is one file when its volume and identifier are: 2>&1 gives the
+    // same file a second handle.
+    FILE_ID_INFO file_a{};
+    FILE_ID_INFO file_b{};
+    if (GetFileInformationByHandleEx(handle_a, FileIdInfo, &file_a, sizeof file_a) != 0 &&
+        GetFileInformationByHandleEx(handle_b, FileIdInfo, &file_b, sizeof file_b) != 0) {
+        return file_a.VolumeSerialNumber == file_b.VolumeSerialNumber &&
+               std::memcmp(&file_a.FileId, &file_b.FileId, sizeof file_a.FileId) == 0;
+    }
+    // A pipe has no identifier on Windows: only the system can tell whether
+    // two handles are one pipe. Without it, they are taken as two.
+    const compare_object_handles compare = find_compare_object_handles();
+    return compare != nullptr && compare(handle_a, handle_b) != 0;
 }
 
 namespace {
@@ -165,17 +212,17 @@ bool is_modifier(WORD virtual_key) noexcept {
 }
 
 // Waits for the press of one key that is not a modifier. Its release and
-// any other records are passed over.
-void read_one_key(HANDLE in) noexcept {
+// any other records are passed over. False when no key came.
+bool read_one_key(HANDLE in) noexcept {
     for (;;) {
         INPUT_RECORD record{};
         DWORD got = 0;
         if (ReadConsoleInputW(in, &record, 1, &got) == 0) {
-            return;  // the console is gone: no key will come
+            return false;  // the console is gone: no key will come
         }
         if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
             !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
-            return;
+            return true;
         }
     }
 }
@@ -194,6 +241,7 @@ struct console::state {
     HANDLE output = INVALID_HANDLE_VALUE;
     WORD blank = 0;  // what the clear fills every cell with
     bool can_clear = false;
+    bool key_read = false;  // the last wait ended with a key
 };
 
 console::console() noexcept : state_(new (std::nothrow) state) {
@@ -256,7 +304,7 @@ void console::wait_for_key() noexcept {
     }
     // Only a fresh key counts: not the release of Enter, nor keys typed ahead.
     drop_pending_input(in);
-    read_one_key(in);
+    state_->key_read = read_one_key(in);
     // The key's release, and whatever came with it, stay out of the command
     // prompt.
     drop_pending_input(in);
@@ -264,7 +312,7 @@ void console::wait_for_key() noexcept {
 }
 
 void console::clear_screen() noexcept {
-    if (!state_ || !state_->can_clear) {
+    if (!state_ || !state_->can_clear || !state_->key_read) {
         return;
     }
     const HANDLE out = state_->output;

@@ -62,6 +62,11 @@ void complain(std::string_view message, std::FILE* err) noexcept {
 
 int timbang::run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err) {
     output out(stream);
+    // A file that takes both streams (2>&1, nohup) would begin with the
+    // message, since the error stream is written at once and the output
+    // buffered to the end. In the verdict line's place in the output, it
+    // stands where the screen shows it.
+    const bool one_file = timbang::same_file(stream, err);
     out.put(title_frame);
     out.put(title);
     out.put(title_frame);
@@ -77,7 +82,13 @@ int timbang::run_dialogue(console& console, byte_source& input, std::FILE* strea
         out.put(timbang::verdict_text(*verdict));
     } else {
         // Nothing unread is judged: no number, a NaN, or no entry at all.
-        complain(entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number, err);
+        const std::string_view message =
+            entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number;
+        if (one_file) {
+            out.put(message);
+        } else {
+            complain(message, err);
+        }
     }
 
     out.put(credit);

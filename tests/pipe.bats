@@ -131,6 +131,39 @@ ROWS
     status=0
     timeout 60 setsid -w $TIMBANG <"$dir/in" >&- 2>"$dir/err" || status=$?
     [ "$status" -eq 2 ]
+    grep -q '^timbang: gagal menulis output standard: ' "$dir/err"
+}
+
+@test "standard output and error one file: the message in the verdict line's place" {
+    # One open file (2>&1), one pipe, and one file opened twice: the message
+    # stands where the screen shows it, and the file holds nothing else.
+    while IFS='|' read -r entry name how; do
+        echo "entry: $entry, streams: $how"
+        printf -- "$entry" >"$dir/in"
+        rm -f "$dir/out"
+        status=0
+        (set -o pipefail && cd "$dir" && eval "timeout 60 setsid -w $TIMBANG <in $how") || status=$?
+        [ "$status" -eq 1 ] || { echo "status $status"; return 1; }
+        expected_output "${!name}" >"$dir/want"
+        cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
+    done <<'ROWS'
+abc\n|not_a_number|>out 2>&1
+|no_weight|>out 2>&1
+abc\n|not_a_number|2>&1 | cat >out
+abc\n|not_a_number|>out 2>>out
+ROWS
+}
+
+@test "a reader gone before the output: the run ends by SIGPIPE, status 141, no message" {
+    [ "${TIMBANG_CRLF:-0}" != 1 ] || skip "Windows has no SIGPIPE: the write fails, with status 2"
+    printf '65\n' >"$dir/in"
+    status=0
+    # A pipe whose reading end is closed before the run; SIGPIPE with its
+    # default action, whatever the test was started with.
+    timeout 60 setsid -w perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die;
+        close $w; $SIG{PIPE} = "DEFAULT"; exec @ARGV or die' -- $TIMBANG <"$dir/in" 2>"$dir/err" || status=$?
+    [ "$status" -eq 141 ] || { echo "status $status"; return 1; }
+    [ ! -s "$dir/err" ] || { echo "stderr: $(cat "$dir/err")"; return 1; }
 }
 
 @test "--version: the name, the version and the licence line, exit status 0" {

@@ -6,10 +6,13 @@
 #
 # Each test has its own tmux server. A run goes through a small dash script
 # (see start_run) rather than an interactive shell, which would put the
-# terminal back itself and hide a program that does not; only the test of the
-# shell's next command line uses one. Every wait for something to happen
-# polls the pane or its terminal's settings, so a loaded machine makes the
-# tests slower, never wrong; the one fixed pause is where nothing may happen.
+# terminal back itself and hide a program that does not; the tests of job
+# control and of the shell's next command line use `dash -i`, which puts
+# nothing back. Every wait for something to happen polls the pane, its
+# terminal's settings or the processes, so a loaded machine makes the tests
+# slower, never wrong; the one fixed pause is where nothing may happen. A test
+# leaves no process behind: teardown fails if one of the test's own outlives
+# its tmux server.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -22,20 +25,70 @@ setup() {
     export TMUX_TMPDIR
     server=timbang
     runs=0
+    # The sessions of the test's processes: each pane's, and the server's.
+    sessions=()
     size=80x24
     # Set by a test before start_run: shell code run before the program, in
     # front of its name (env ...), after it (redirections), and after its end.
     before_run='' in_front='' redirections='' after_run=''
+    pane=''
 }
 
 teardown() {
     tmux_ kill-server 2>/dev/null || true
     rm -rf "$TMUX_TMPDIR"
+    # The panes' processes end on the hangup of their terminal, a moment
+    # later; one that ignores it would live on. Whatever is left after the
+    # deadline is ended here, and fails the test.
+    local now=${EPOCHREALTIME//[!0-9]/}
+    local deadline=$((now + 10000000)) left
+    until left=$(test_processes) && [ -z "$left" ]; do
+        now=${EPOCHREALTIME//[!0-9]/}
+        if [ "$now" -gt "$deadline" ]; then
+            echo "left running after the test:"
+            local pid
+            for pid in $left; do
+                echo "$pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+                kill -s KILL "$pid" 2>/dev/null || true
+            done
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# The processes, other than zombies, in the sessions of the test's panes and
+# tmux server: every process a run starts is in its pane's session.
+test_processes() {
+    local file stat state sid session
+    for file in /proc/[0-9]*/stat; do
+        read -r stat 2>/dev/null <"$file" || continue
+        # The name, in parentheses, may hold blanks: the fields after it.
+        read -r state _ _ sid _ <<<"${stat##*) }"
+        [ "$state" != Z ] || continue
+        for session in "${sessions[@]}"; do
+            [ "$sid" != "$session" ] || echo "${stat%% *}"
+        done
+    done
 }
 
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
 
 stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
+
+# Runs "$@" in a new pane, in a new window or (the first time) a new session
+# of the test's server, and notes its session and terminal.
+new_pane() {
+    if [ -z "${pane:-}" ]; then
+        pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x "${size%x*}" -y "${size#*x}" -- "$@")
+        sessions+=("$(tmux_ display -p '#{pid}')")
+    else
+        pane=$(tmux_ new-window -P -F '#{pane_id}' -- "$@")
+    fi
+    # A pane's process leads a session of its own.
+    sessions+=("$(tmux_ display -p -t "$pane" '#{pane_pid}')")
+    tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
+}
 
 # Starts one run in a new window of the test's tmux server, with its files in
 # $run (before, after: `stty -g`; pid; status; leftover: what a read got
@@ -63,15 +116,48 @@ $after_run
 stty -icanon min 0 time 1
 dd bs=256 count=1 of=leftover 2>/dev/null
 mv status.part status
+# The holder of the screen must end with the pane, on its hangup, whatever
+# the test had the script ignore.
+trap - HUP INT QUIT TERM
 exec sleep 3600
 EOF
-    if [ "$runs" -eq 1 ]; then
-        pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x "${size%x*}" -y "${size#*x}" -- dash "$run/script")
-    else
-        pane=$(tmux_ new-window -P -F '#{pane_id}' -- dash "$run/script")
-    fi
-    tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
+    new_pane dash "$run/script"
 }
+
+# Starts an interactive shell, dash or "$@", in a new pane, with "$ " for
+# its prompt and no history file, and has it change to a new run directory.
+# The program is then typed as a user types it (program_line, which notes
+# its PID in $run/pid).
+start_shell() {
+    runs=$((runs + 1))
+    run=$dir/run$runs
+    mkdir "$run"
+    new_pane env 'PS1=$ ' ENV= HISTFILE= "${@:-dash}" -i
+    wait_until 'the shell' screen_has '$'
+    type_line "cd '$run'"
+}
+# The program as a command line, noting its PID.
+program_line() { printf '%s' "dash -c 'echo \$\$ >pid; exec \"\$@\"' timbang $TIMBANG"; }
+type_line() {
+    keys -l "$1"
+    keys Enter
+}
+# What the state of the run's process is (R, S, T...); nothing once it ended.
+process_state() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$(cat "$run/pid")/stat" || return 0
+    read -r stat _ <<<"${stat##*) }"
+    [ "$stat" = Z ] || echo "$stat"
+}
+stopped() { [ "$(process_state)" = T ]; }
+gone() { [ -z "$(process_state)" ]; }
+has_pid() { [ -s "$run/pid" ]; }
+# Has the shell note `stty -g` in $run/$1, and waits for it.
+note_settings() {
+    type_line "stty -g >$1.part && mv $1.part $1"
+    wait_until "the settings in $1" test -s "$run/$1"
+}
+same_settings() { cmp "$run/$1" "$run/$2" || { echo "$1: $(cat "$run/$1")"; echo "$2: $(cat "$run/$2")"; return 1; }; }
 
 # Starts a run, enters 65 at the prompt and waits for the key wait.
 start_run_to_key_wait() {
@@ -106,7 +192,7 @@ wait_until() {
 
 screen_has() { screen | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$1"; }
-raw_mode() { case " $(stty -F "$tty" -a | tr '\n' ' ') " in *' -icanon '*) ;; *) return 1 ;; esac; }
+raw_mode() { case " $(stty -F "$tty" -a | tr '\n' ' ') " in *' -icanon '*' -echo '*) ;; *) return 1 ;; esac; }
 ended() { [ -e "$run/status" ]; }
 not_ended() { ! ended; }
 
@@ -139,6 +225,15 @@ expect_screen() {
 }
 
 expect_cleared() { expect_screen '' '0 0'; }
+
+# The bytes of a whole run's standard output with $1 in the verdict line's
+# place.
+output_with() {
+    printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
+    printf '%s' 'Masukkan berat anda dalam (cm): ' "$1"
+    printf '\n\n\n\n\n Design by zUq\n\n\n'
+    printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
+}
 
 # The screen of a run from the top, after typing $1 and Enter.
 screen_after_typing() {
@@ -196,24 +291,15 @@ screen_after_typing() {
 @test "after a key, an interactive shell's next command line holds nothing of it" {
     for key in C-c Up F1; do
         echo "key: $key"
-        runs=$((runs + 1))
-        if [ "$runs" -eq 1 ]; then
-            pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x 80 -y 24 -- env 'PS1=$ ' ENV= dash -i)
-        else
-            pane=$(tmux_ new-window -P -F '#{pane_id}' -- env 'PS1=$ ' ENV= dash -i)
-        fi
-        tty=$(tmux_ display -p -t "$pane" '#{pane_tty}')
-        wait_until 'the shell' screen_has '$'
-        keys -l "$TIMBANG; echo \"ended \$?\""
-        keys Enter
+        start_shell
+        type_line "$TIMBANG; echo \"ended \$?\""
         wait_for_prompt
         keys 65 Enter
         wait_for_key_wait
         keys "$key"
         # The command line above holds "ended" too, until the clear.
         wait_until 'the end of the run' eval 'screen | grep -q "^ended [0-9]"'
-        keys -l 'echo next'
-        keys Enter
+        type_line 'echo next'
         expect_screen "$(printf '%s\n' 'ended 0' '$ echo next' 'next' '$')" '2 3'
     done
 }
@@ -247,13 +333,16 @@ screen_after_typing() {
     done
 }
 
-@test "a signal during the wait: the terminal put back, the run ended by that signal" {
-    for signal in TERM:15 HUP:1 INT:2 QUIT:3; do
+@test "a signal that ends the process, during the wait: the terminal put back, the run ended by that signal" {
+    # Every signal whose default action ends the process, but SIGKILL, which
+    # cannot be caught; those that dump core too.
+    for signal in HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT \
+        XCPU XFSZ VTALRM PROF IO PWR SYS RTMIN RTMIN+1 RTMAX; do
         echo "signal: $signal"
         start_run_to_key_wait
-        kill -s "${signal%:*}" "$(cat "$run/pid")"
+        kill -s "$signal" "$(cat "$run/pid")"
         wait_for_end
-        check_end $((128 + ${signal#*:}))
+        check_end $((128 + $(kill -l "$signal")))
     done
 }
 
@@ -291,12 +380,7 @@ screen_after_typing() {
     wait_for_end
     check_end 0
     expect_cleared
-    {
-        printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
-        printf '%s' 'Masukkan berat anda dalam (cm): '
-        printf '\n!! Keputusanya  Boleh tahan aa\n\n\n\n\n\n Design by zUq\n\n\n'
-        printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
-    } >"$dir/want"
+    output_with $'\n!! Keputusanya  Boleh tahan aa\n' >"$dir/want"
     cmp "$dir/want" "$run/out"
 }
 
@@ -310,4 +394,141 @@ screen_after_typing() {
     wait_for_end
     check_end 0
     expect_cleared
+}
+
+@test "stopped during the wait: the terminal put back while stopped, and taken again after fg" {
+    for signal in TSTP TTIN TTOU; do
+        echo "signal: $signal"
+        start_shell
+        note_settings before
+        type_line "$(program_line)"
+        wait_for_prompt
+        keys 65 Enter
+        wait_for_key_wait
+        kill -s "$signal" "$(cat "$run/pid")"
+        wait_until 'the stop' stopped
+        wait_until "the shell's report" screen_has 'Stopped'
+        note_settings stopped
+        same_settings before stopped
+        type_line fg
+        # Raw again, with no echo: one key ends the wait, and the screen is
+        # cleared before the shell's next prompt.
+        wait_for_key_wait
+        keys x
+        expect_screen '$' '2 0'
+        type_line 'echo "ended $?"'
+        wait_until 'the status' screen_has 'ended 0'
+        note_settings after
+        same_settings before after
+    done
+}
+
+@test "a run stopped in the background on taking the terminal ends on kill, as the shell reports" {
+    printf '65\n' >"$dir/in"
+    # dash's kill leaves a stopped job stopped, whatever the program, until
+    # it is continued; bash's kill continues it itself.
+    while IFS='|' read -r shell signal report; do
+        echo "shell: $shell, signal: $signal"
+        # shellcheck disable=SC2086
+        start_shell $shell
+        note_settings before
+        type_line "$(program_line) <'$dir/in' &"
+        wait_until 'the PID' has_pid
+        wait_until 'the stop' stopped
+        if [ "$shell" = dash ]; then
+            type_line "kill -s $signal %1; kill -s CONT %1"
+        else
+            type_line "kill -s $signal %1"
+        fi
+        wait_until 'the end of the run' gone
+        type_line jobs
+        wait_until "the shell's report" screen_has "$report"
+        note_settings after
+        same_settings before after
+    done <<'ROWS'
+dash|TERM|Terminated
+dash|HUP|Hangup
+dash|INT|Interrupt
+bash --norc --noprofile|TERM|Terminated
+bash --norc --noprofile|HUP|Hangup
+ROWS
+}
+
+@test "a closed standard stream: the same exit status and messages as with no terminal" {
+    printf '65\n' >"$dir/65"
+    printf 'abc\n' >"$dir/abc"
+    mkdir "$dir/no-terminal"
+    while IFS='|' read -r closed want_status; do
+        redirections="$closed"
+        echo "redirections: $redirections"
+        # With no terminal: in a session of its own, as in the pipe tests.
+        local status=0
+        (cd "$dir/no-terminal" && rm -f err && eval "exec timeout 60 setsid -w $TIMBANG $redirections") || status=$?
+        [ "$status" -eq "$want_status" ] || { echo "with no terminal: status $status"; return 1; }
+        # In the terminal: no message on the screen, the wait and the key.
+        start_run
+        wait_for_key_wait
+        screen_lacks 'Berat'
+        keys x
+        wait_for_end
+        check_end "$want_status"
+        if [ -e "$dir/no-terminal/err" ]; then
+            cmp "$dir/no-terminal/err" "$run/err" || { echo "in the terminal: $(cat "$run/err")"; return 1; }
+        fi
+    done <<ROWS
+<'$dir/65' >&- 2>err|2
+<&- 2>err|1
+<'$dir/abc' 2>&-|1
+ROWS
+}
+
+@test "a run in an orphaned background group writes no clear" {
+    printf '65\n' >"$dir/in"
+    start_shell
+    note_settings before
+    # sh ends at once, leaving its background child in a group with no shell
+    # to bring it to the foreground. The child waits for the interactive
+    # shell to take the terminal back, so that the run is in the background
+    # by then, and cannot take the terminal.
+    {
+        echo '('
+        echo '    while read -r stat </proc/self/stat && set -- ${stat##*) } && [ "$3" = "$6" ]; do sleep 0.01; done'
+        echo "    $(program_line) <'$dir/in'"
+        echo '    echo $? >status.part && mv status.part status'
+        echo ') &'
+    } >"$run/orphan"
+    type_line 'sh orphan'
+    wait_for_end
+    [ "$(cat "$run/status")" = 0 ]
+    type_line 'echo "af""ter"'
+    wait_until 'the echo' eval 'screen | grep -qx after'
+    # The screen as the run left it, with the shell's command line above.
+    screen_has '$ sh orphan'
+    screen_has 'Terima Kasih Kerana Menggunakan Program ini :)'
+    note_settings after
+    same_settings before after
+}
+
+@test "standard output and error one file: the message in the verdict line's place" {
+    # >out 2>&1, the entry typed blind; and nohup, which takes its input
+    # from /dev/null and appends both streams to nohup.out.
+    while IFS='|' read -r how file message; do
+        echo "run: $how"
+        in_front='' redirections=''
+        case $how in
+        nohup) in_front=nohup ;;
+        *) redirections=$how ;;
+        esac
+        start_run
+        [ "$how" = nohup ] || keys abc Enter
+        wait_for_key_wait
+        keys x
+        wait_for_end
+        check_end 1
+        output_with "$(printf "$message")"$'\n' >"$dir/want"
+        cmp "$dir/want" "$run/$file" || { diff "$dir/want" "$run/$file" || true; return 1; }
+    done <<'ROWS'
+>out 2>&1|out|\n!! Berat tidak sah: itu bukan nombor
+nohup|nohup.out|\n!! Tiada berat dimasukkan
+ROWS
 }
