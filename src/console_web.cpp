@@ -51,6 +51,20 @@ EM_JS(void, page_wait_for_key, (), {
     });
 });
 
+// Under Node the C library's fstat knows nothing of the standard streams (they
+// are devices of the runtime's own), so the files behind them are asked of
+// Node, whose descriptors 0 to 2 they are.
+EM_JS(int, node_same_file, (int fd_a, int fd_b), {
+    try {
+        const fs = require('fs');
+        const file_a = fs.fstatSync(fd_a);
+        const file_b = fs.fstatSync(fd_b);
+        return file_a.dev === file_b.dev && file_a.ino === file_b.ino ? 1 : 0;
+    } catch (e) {
+        return 0;  // a descriptor with no file behind it
+    }
+});
+
 EM_JS(int, page_cursor_attribute, (), { return Module.page_console.cursor_attribute(); });
 
 EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute); });
@@ -75,6 +89,20 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
     // No signal interrupts a read here. One that fails ends the input, like its end.
     const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
     return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool same_file(std::FILE* a, std::FILE* b) noexcept {
+    // On the page both streams are the screen, written at once: their texts
+    // already stand in the order they were written.
+    if (page_has_screen() != 0) {
+        return false;
+    }
+    const int fd_a = fileno(a);
+    const int fd_b = fileno(b);
+    if (fd_a < 0 || fd_b < 0) {
+        return false;  // a closed stream
+    }
+    return node_same_file(fd_a, fd_b) != 0;
 }
 
 struct console::state {

@@ -5,7 +5,8 @@
 # TIMBANG is the program to run (a command line: it may begin with an
 # emulator). TIMBANG_CRLF=1 expects CR LF line ends on the standard output
 # and the standard error. TIMBANG_STDIO_REOPENED=1 says that the program's
-# runtime puts /dev/null in place of a closed standard stream.
+# runtime puts /dev/null in place of a closed standard stream, and
+# TIMBANG_SIGPIPE_IGNORED=1 that it ignores SIGPIPE for the program.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -156,6 +157,8 @@ ROWS
 
 @test "a reader gone before the output: the run ends by SIGPIPE, status 141, no message" {
     [ "${TIMBANG_CRLF:-0}" != 1 ] || skip "Windows has no SIGPIPE: the write fails, with status 2"
+    # Node, which runs the web build here, ignores SIGPIPE for the program.
+    [ "${TIMBANG_SIGPIPE_IGNORED:-0}" != 1 ] || skip "the runtime ignores SIGPIPE: the write fails, with status 2"
     printf '65\n' >"$dir/in"
     status=0
     # A pipe whose reading end is closed before the run; SIGPIPE with its
