@@ -3,6 +3,8 @@
 # what the screen holds, where the cursor stands and how the terminal is left.
 #
 # TIMBANG is the program to run (a command line, as for the pipe tests).
+# TIMBANG_QEMU_USER=1 says that it runs under qemu-user, which keeps some
+# signals for itself.
 #
 # Each test has its own tmux server. A run goes through a small dash script
 # (see start_run) rather than an interactive shell, which would put the
@@ -336,8 +338,12 @@ screen_after_typing() {
 @test "a signal that ends the process, during the wait: the terminal put back, the run ended by that signal" {
     # Every signal whose default action ends the process, but SIGKILL, which
     # cannot be caught; those that dump core too.
-    for signal in HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT \
-        XCPU XFSZ VTALRM PROF IO PWR SYS RTMIN RTMIN+1 RTMAX; do
+    signals='HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT
+        XCPU XFSZ VTALRM PROF IO PWR SYS RTMIN RTMIN+1 RTMAX'
+    # qemu-user keeps the first two real-time signals of the host for itself:
+    # sent from outside, they end the emulator before the program sees them.
+    [ "${TIMBANG_QEMU_USER:-0}" != 1 ] || signals=$(echo $signals | sed 's/ RTMIN RTMIN+1 / /')
+    for signal in $signals; do
         echo "signal: $signal"
         start_run_to_key_wait
         kill -s "$signal" "$(cat "$run/pid")"
