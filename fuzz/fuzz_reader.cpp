@@ -29,9 +29,11 @@ namespace {
 using timbang::read_status;
 using timbang::fuzzing::feed;
 
-// Counts every allocation made while the reader runs.
-bool counting = false;
-std::size_t allocations = 0;
+// Counts every allocation made by the reader while it runs. The hooks see
+// every thread's allocations, libFuzzer's own threads included: only those of
+// the thread that runs the reader may count.
+thread_local bool counting = false;
+thread_local std::size_t allocations = 0;
 void on_malloc(const volatile void*, std::size_t) {
     if (counting) {
         ++allocations;
