@@ -1,7 +1,8 @@
 #include "command_line.hpp"
 
+#include "output.hpp"
+
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -38,10 +39,10 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
         return std::nullopt;
     }
     errno = 0;
-    const bool written = std::fwrite(answer.data(), 1, answer.size(), out) == answer.size();
-    if (std::fflush(out) != 0 || !written) {
-        const int error = errno != 0 ? errno : EIO;
-        std::fprintf(err, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
+    output stream(out);
+    stream.put(answer);
+    if (const int error = stream.finish(); error != 0) {
+        report_failed_output(error, err);
         return 2;
     }
     return 0;

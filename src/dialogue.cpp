@@ -1,11 +1,10 @@
 #include "dialogue.hpp"
 
+#include "output.hpp"
 #include "verdict.hpp"
 #include "weight_reader.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -23,36 +22,6 @@ constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
 
 enum exit_status { weighed = 0, no_valid_weight = 1, output_failed = 2 };
 
-// The dialogue's output stream, which keeps the first write error it meets
-// for the message at the end: by then errno tells of later calls.
-class output {
-public:
-    explicit output(std::FILE* stream) noexcept : stream_(stream) {}
-
-    // Texts are written as data, never as a format.
-    void put(std::string_view text) noexcept {
-        if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
-            note_error();
-        }
-    }
-    // Writes out what the buffer still holds. Returns the first error met, 0 if none.
-    int finish() noexcept {
-        if (std::fflush(stream_) != 0) {
-            note_error();
-        }
-        return error_;
-    }
-
-private:
-    void note_error() noexcept {
-        if (error_ == 0) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-    }
-    std::FILE* stream_;
-    int error_ = 0;
-};
-
 // Nothing is left to tell of an error stream that cannot be written.
 void complain(std::string_view message, std::FILE* err) noexcept {
     std::fwrite(message.data(), 1, message.size(), err);
@@ -61,7 +30,7 @@ void complain(std::string_view message, std::FILE* err) noexcept {
 }  // namespace
 
 int timbang::run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err) {
-    output out(stream);
+    timbang::output out(stream);
     // A file that takes both streams (2>&1, nohup) would begin with the
     // message, since the error stream is written at once and the output
     // buffered to the end. In the verdict line's place in the output, it
@@ -101,7 +70,7 @@ int timbang::run_dialogue(console& console, byte_source& input, std::FILE* strea
 
     // A file receives the output only now, after the clear.
     if (const int error = out.finish(); error != 0) {
-        std::fprintf(err, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
+        timbang::report_failed_output(error, err);
         return output_failed;
     }
     return verdict ? weighed : no_valid_weight;
