@@ -2,7 +2,6 @@
 
 #include "output.hpp"
 
-#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -38,7 +37,6 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
     if (answer.empty()) {
         return std::nullopt;
     }
-    errno = 0;
     output stream(out);
     stream.put(answer);
     if (const int error = stream.finish(); error != 0) {

@@ -13,7 +13,8 @@ namespace timbang {
 // errno tells of later calls.
 class output {
 public:
-    explicit output(std::FILE* stream) noexcept : stream_(stream) {}
+    // An errno left by earlier calls is no error of this stream's.
+    explicit output(std::FILE* stream) noexcept : stream_(stream) { errno = 0; }
 
     // Texts are written as data, never as a format.
     void put(std::string_view text) noexcept {
