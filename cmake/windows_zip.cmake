@@ -1,15 +1,21 @@
 # The Windows zip, made by `cpack -G ZIP` in a MinGW-w64 build (or simply
 # `cpack`, whose generator there is ZIP): timbang-<version>-windows-x86_64.zip,
-# holding a folder of the same name with timbang.exe, the README and the
-# licence. Included from package.cmake.
+# holding a folder of the same name with timbang.exe, a short README for
+# its user (packaging/README-windows.txt) and the licence. Included from package.cmake.
 
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_WINDOWS_ZIP_FILE_NAME timbang-${PROJECT_VERSION}-windows-x86_64)
 
 if(WIN32)
     install(TARGETS timbang RUNTIME DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
-    # Windows opens a file by its extension.
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
+    # A short README for the user of the zip, with the version filled in and
+    # CR LF line ends, as every Windows editor shows them; Windows opens a
+    # file by its extension.
+    set(windows_readme ${PROJECT_BINARY_DIR}/README-windows.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${windows_readme}
+        @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${windows_readme} DESTINATION . RENAME README.txt
+        COMPONENT windows_zip EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
         COMPONENT windows_zip EXCLUDE_FROM_ALL)
 endif()

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the Windows zip with cpack from a MinGW-w64 build tree, into a
 # directory of the test's own, and checks it: the files of
-# packaged_files.txt in one folder and nothing else, the README and the
+# packaged_files.txt in one folder and nothing else, its README and the
 # licence as in the sources, and the program in it answering and weighing
 # (through the emulator, wine). Exit status 77 (skipped, for CTest) when
 # zipinfo or unzip is missing.
@@ -27,7 +27,13 @@ zipinfo "$zip" | awk '$1 ~ /^-/ { print $1, $NF }' >"$work/files-windows"
 check_files zip "$work/files-windows" windows
 
 unzip -q "$zip" -d "$work/unpacked" || fail "unzip failed"
-cmp "$source/README.md" "$work/unpacked/$folder/README.md" || fail "the README differs from the sources'"
+readme=$work/unpacked/$folder/README.txt
+# Its own README: the source's with the version filled in, every line ended
+# by CR LF.
+sed "s/@PROJECT_VERSION@/$version/" "$source/packaging/README-windows.txt" >"$work/readme-expected"
+tr -d '\r' <"$readme" | cmp - "$work/readme-expected" || fail "README.txt differs from packaging/README-windows.txt"
+[ "$(grep -c "$(printf '\r')\$" "$readme")" = "$(wc -l <"$work/readme-expected")" ] ||
+    fail "README.txt has a line not ended by CR LF"
 cmp "$source/LICENSE" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt differs from the sources' LICENSE"
 
 exe=$work/unpacked/$folder/timbang.exe
