@@ -3,7 +3,7 @@
 # docs/pictures/page.png, from screenshots of real runs:
 #   the terminal: the program in an 80x25 tmux pane, weighing 65, at the
 #     key wait; the pane's text is drawn in DejaVu Sans Mono;
-#   the page: the browser tests' screenshot of the same state in Chromium
+#   the page: the browser tests' screenshot of a run weighing 70 in Chromium
 #     (build-web/tests/web-screenshots/chromium/, made by `ctest --preset web`).
 # Both are made small (few colours, no metadata), so that they can be
 # committed.
@@ -13,7 +13,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 program=${1:-build/timbang}
-shot=${2:-build-web/tests/web-screenshots/chromium/verdict.png}
+shot=${2:-build-web/tests/web-screenshots/chromium/verdict-70.png}
 for tool in tmux convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "pictures.sh needs $tool" >&2; exit 1; }
 done
