@@ -9,12 +9,11 @@
 # tree: the host's /usr/include, where they are installed, must not come
 # onto its include path, since the host's C library headers are there too.
 
-find_package(FastFloat CONFIG QUIET)
-set(fast_float_staged FALSE)
-if(NOT FastFloat_FOUND AND CMAKE_CROSSCOMPILING)
-    find_package(FastFloat CONFIG QUIET NO_CMAKE_FIND_ROOT_PATH)
-    set(fast_float_staged ${FastFloat_FOUND})
+if(CMAKE_CROSSCOMPILING)
+    # The host's package: a cross build's own root has none.
+    set(fast_float_search NO_CMAKE_FIND_ROOT_PATH)
 endif()
+find_package(FastFloat CONFIG QUIET ${fast_float_search})
 if(NOT FastFloat_FOUND)
     message(FATAL_ERROR "fast_float is not installed: on Debian or Ubuntu, "
         "apt-get install -y --no-install-recommends libfast-float-dev "
@@ -22,7 +21,7 @@ if(NOT FastFloat_FOUND)
 endif()
 
 add_library(timbang_fast_float INTERFACE)
-if(NOT fast_float_staged)
+if(NOT CMAKE_CROSSCOMPILING)
     target_link_libraries(timbang_fast_float INTERFACE FastFloat::fast_float)
     return()
 endif()
