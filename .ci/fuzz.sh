@@ -6,11 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${TIMBANG_FUZZ_SECONDS:-60}
 
-export DEBIAN_FRONTEND=noninteractive
-if command -v apt-get >/dev/null 2>&1 && ! command -v clang++ >/dev/null 2>&1; then
-    # libclang-rt-14-dev holds libFuzzer and the sanitizer runtimes.
-    apt-get install -y --no-install-recommends clang libclang-rt-14-dev
-fi
+.ci/install.sh fuzz
 
 cmake --preset fuzz && cmake --build --preset fuzz
 # The seeds alone first: a quick regression run of everything once found.

@@ -9,10 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 work=$PWD/build-reproducible
 
-export DEBIAN_FRONTEND=noninteractive
-if command -v apt-get >/dev/null 2>&1 && ! command -v diffoscope >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends diffoscope-minimal
-fi
+.ci/install.sh reproducible
 
 rm -rf "$work"
 first=$work/a

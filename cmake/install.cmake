@@ -13,14 +13,6 @@ include(CMakePackageConfigHelpers)
 
 set(timbang_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/timbang)
 
-# What an installed consumer of the verdict rule gets. Installed, the header
-# sits in a directory of the project's name: <timbang/verdict.hpp>.
-target_include_directories(timbang_verdict PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-# The header uses std::optional and std::string_view; a consumer built in an
-# older language mode would fail inside it rather than at the link.
-target_compile_features(timbang_verdict PUBLIC cxx_std_17)
-set_target_properties(timbang_verdict PROPERTIES EXPORT_NAME verdict)
-
 install(TARGETS timbang
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
@@ -28,7 +20,7 @@ install(TARGETS timbang_verdict EXPORT timbang_targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT development)
-install(FILES ${PROJECT_SOURCE_DIR}/src/verdict.hpp
+install(FILES ${PROJECT_SOURCE_DIR}/include/timbang/verdict.hpp
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/timbang COMPONENT development)
 install(EXPORT timbang_targets
     NAMESPACE timbang::

@@ -5,7 +5,7 @@
 # whole run of the equivalent C program on mapping the library, resolving its
 # symbols and running its initialisers before main is reached. Linking only
 # libstdc++ and libgcc in still leaves the loader resolving the C library's
-# symbols for them, about a third more than the C program. Fully static, the
+# symbols for them, about an eighth more than the C program. Fully static, the
 # run starts without a loader at all. -static-pie keeps address-space layout
 # randomisation; where the toolchain lacks it, plain -static; where there is no
 # static C library, the C++ runtime alone.

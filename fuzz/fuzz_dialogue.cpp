@@ -1,7 +1,7 @@
-// Any bytes as the standard input of a whole run: the standard output is the
-// dialogue with at most one verdict line, the one the weight read from the
-// same text earns; without one, standard error holds the message that says
-// why; the exit status agrees with both.
+// Any bytes as the standard input of a whole run: the standard output and
+// standard error are those of the run's transcript (tests/data/transcripts)
+// for the outcome that the weight read from the same text earns: its verdict,
+// or the message that says why there is none; the exit status agrees.
 #include "dialogue.hpp"
 #include "raw_feed.hpp"
 #include "string_source.hpp"
@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -20,36 +23,39 @@ namespace {
 
 using timbang::fuzzing::feed;
 
-constexpr std::string_view head =
-    "************************************************\n"
-    "Ini adalah program untuk menimbang berat anda!!\n"
-    "************************************************\n"
-    "Masukkan berat anda dalam (cm): ";
-constexpr std::string_view tail =
-    "\n\n\n\n\n Design by zUq\n\n\n"
-    "*************************************************\n"
-    "Terima Kasih Kerana Menggunakan Program ini :)\n"
-    "*************************************************\n";
+// The bytes of one file of the transcripts, read once.
+const std::string& transcript(const std::string& file) {
+    static std::map<std::string, std::string> read;
+    if (const auto known = read.find(file); known != read.end()) {
+        return known->second;
+    }
+    std::ifstream in(std::string(TIMBANG_TRANSCRIPTS) + "/" + file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fuzz_dialogue: cannot read %s/%s\n", TIMBANG_TRANSCRIPTS, file.c_str());
+        std::abort();
+    }
+    return read[file] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-constexpr std::string_view not_a_number = "\n!! Berat tidak sah: itu bukan nombor\n";
-constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
-
-// The verdict line a weight earns, by the thresholds themselves; empty for a
-// NaN, which earns none.
-std::string_view verdict_line(float berat) {
-    if (std::isnan(berat)) {
-        return "";
+// The outcome of a run whose entry gave `weight`, as its transcript is
+// named: the verdict by the thresholds themselves, or why there is none.
+std::string_view outcome_of(const timbang::read_result& weight) {
+    if (weight.status == timbang::read_status::end_of_input) {
+        return "no_weight";
     }
-    if (berat < 40) {
-        return "\n!!Keputusanya  Mak oi.. ringannye!!\n";
+    if (weight.status == timbang::read_status::no_number || std::isnan(weight.value)) {
+        return "not_a_number";
     }
-    if (berat < 70) {
-        return "\n!! Keputusanya  Boleh tahan aa\n";
+    if (weight.value < 40) {
+        return "light";
     }
-    if (berat < 100) {
-        return "\n!! Keputusanya  pergh.. caya lah\n";
+    if (weight.value < 70) {
+        return "passable";
     }
-    return "\n!! Keputusanya  Berat nie woii\n";
+    if (weight.value < 100) {
+        return "great";
+    }
+    return "heavy";
 }
 
 // A memory stream that collects what the dialogue writes to it.
@@ -93,16 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the run should say, from the weight read out of the same text.
     timbang::testing::string_source text(timbang::fuzzing::as_text({data, size}));
     const timbang::read_result weight = timbang::read_weight(text);
-    std::string_view want_verdict;
-    std::string_view want_err = not_a_number;
-    if (weight.status == timbang::read_status::end_of_input) {
-        want_err = no_weight;
-    } else if (weight.status == timbang::read_status::number) {
-        want_verdict = verdict_line(weight.value);
-        if (!want_verdict.empty()) {
-            want_err = "";
-        }
-    }
+    const std::string outcome(outcome_of(weight));
+    const bool verdict = outcome != "no_weight" && outcome != "not_a_number";
+    const std::string& want_out = transcript(outcome + ".out");
+    static const std::string no_message;
+    const std::string& want_err = verdict ? no_message : transcript(outcome + ".err");
 
     timbang::fuzzing::start_feed(data, size);
     timbang::text_input input(timbang::fuzzing::feed_read);
@@ -113,13 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string got_out = out.text();
     const std::string got_err = err.text();
-    if (got_out != std::string(head) + std::string(want_verdict) + std::string(tail)) {
-        fail("the standard output is not the dialogue with the verdict line earned", got_out, got_err);
+    if (got_out != want_out) {
+        fail("the standard output is not the transcript of the outcome earned", got_out, got_err);
     }
     if (got_err != want_err) {
         fail("standard error does not say why there is no verdict", got_out, got_err);
     }
-    if (status != (want_verdict.empty() ? 1 : 0)) {
+    if (status != (verdict ? 0 : 1)) {
         fail("the exit status disagrees with the output", got_out, got_err);
     }
     return 0;

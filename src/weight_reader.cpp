@@ -1,6 +1,6 @@
 #include "weight_reader.hpp"
 
-#include "nearest_float.hpp"
+#include <fast_float/fast_float.h>
 
 #include <algorithm>
 #include <array>
@@ -140,22 +140,27 @@ public:
         return 0;
     }
 
-    // Rounded once to the nearest float; 0 or infinity out of range.
+    // Rounded once to the nearest float, ties to even; 0 or infinity out of
+    // range. fast_float does the rounding, from the text ".ddd" "e" exponent.
     float to_float() const noexcept {
         // The exponent is clamped so that its text stays short: far past
         // +-100 the value is infinite or zero anyway.
         constexpr std::int64_t exponent_limit = 100'000;
         const std::int64_t e = std::clamp(exponent_, -exponent_limit, exponent_limit);
 
-        std::array<char, nearest_float_text_limit> text{};
-        static_assert(kept_digits + 32 <= nearest_float_text_limit);
+        // The point, the digits (and the sticky one), 'e' and at most "-100000".
+        std::array<char, kept_digits + 1 + 16> text{};
         char* out = text.data();
         *out++ = '.';
         const std::string_view digits = significant();
         out = std::copy(digits.begin(), digits.end(), out);
         *out++ = 'e';
         out = std::to_chars(out, text.data() + text.size(), e).ptr;
-        return nearest_float({text.data(), static_cast<std::size_t>(out - text.data())});
+        // The text is always a number, so the result holds no error to look
+        // at. Out of range, fast_float gives infinity or 0 itself.
+        float value = 0.0F;
+        fast_float::from_chars(text.data(), out, value);
+        return value;
     }
 
 private:

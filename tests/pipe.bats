@@ -11,19 +11,12 @@
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
     dir=$BATS_TEST_TMPDIR
+    transcripts=$BATS_TEST_DIRNAME/data/transcripts
 }
 
-stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
-
-# The whole standard output of a run whose verdict line is $1 (empty: none).
-expected_output() {
-    {
-        printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
-        printf '%s' 'Masukkan berat anda dalam (cm): ' "$1"
-        printf '\n\n\n\n\n Design by zUq\n\n\n'
-        printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
-    } | lines
-}
+# The whole standard output of run $1, a name in tests/data/transcripts (with
+# its extension: .out, .err, .both), with this platform's line ends.
+expected() { lines <"$transcripts/$1"; }
 
 # Runs the program on the bytes $1 (printf format), with the arguments that
 # follow, in a new session so that it has no controlling terminal and the key
@@ -40,28 +33,22 @@ lines() {
     if [ "${TIMBANG_CRLF:-0}" = 1 ]; then sed 's/$/\r/'; else cat; fi
 }
 
-light=$'\n!!Keputusanya  Mak oi.. ringannye!!\n'
-passable=$'\n!! Keputusanya  Boleh tahan aa\n'
-great=$'\n!! Keputusanya  pergh.. caya lah\n'
-heavy=$'\n!! Keputusanya  Berat nie woii\n'
-not_a_number=$'\n!! Berat tidak sah: itu bukan nombor\n'
-no_weight=$'\n!! Tiada berat dimasukkan\n'
-
-# Checks one run: entry, verdict line, standard error, exit status.
+# Checks one run: the entry, the transcript of its outcome (standard output,
+# and standard error where there is a message) and the exit status.
 check_run() {
-    local entry=$1 verdict=$2 err=$3 want_status=$4
-    [ "${TIMBANG_CRLF:-0}" = 1 ] && err=${err//$'\n'/$'\r\n'}
+    local entry=$1 outcome=$2 want_status=$3
     weigh "$entry"
-    expected_output "$verdict" >"$dir/want"
+    expected "$outcome.out" >"$dir/want"
     cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
-    [ "$(cat "$dir/err"; printf x)" = "${err}x" ] || { echo "stderr: $(od -c "$dir/err")"; return 1; }
+    if [ -e "$transcripts/$outcome.err" ]; then expected "$outcome.err"; fi >"$dir/want-err"
+    cmp "$dir/want-err" "$dir/err" || { echo "stderr: $(od -c "$dir/err")"; return 1; }
     [ "$status" -eq "$want_status" ] || { echo "status $status, wanted $want_status"; return 1; }
 }
 
 @test "each verdict: the exact output, and exit status 0" {
     while IFS='|' read -r entry name; do
         echo "entry: $entry"
-        check_run "$entry" "${!name}" '' 0
+        check_run "$entry" "$name" 0
     done <<'ROWS'
 30\n|light
 -5\n|light
@@ -96,14 +83,14 @@ ROWS
 @test "an entry with no number: the message, no verdict, exit status 1" {
     for entry in 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'; do
         echo "entry: $entry"
-        check_run "$entry" '' "$not_a_number" 1
+        check_run "$entry" not_a_number 1
     done
 }
 
 @test "no entry before the input ends: the message, no verdict, exit status 1" {
     for entry in '' '   \n\n\t' '\03265\n' '\r\n\r\n'; do
         echo "entry: $entry"
-        check_run "$entry" '' "$no_weight" 1
+        check_run "$entry" no_weight 1
     done
 }
 
@@ -145,7 +132,7 @@ ROWS
         status=0
         (set -o pipefail && cd "$dir" && eval "timeout 60 setsid -w $TIMBANG <in $how") || status=$?
         [ "$status" -eq 1 ] || { echo "status $status"; return 1; }
-        expected_output "${!name}" >"$dir/want"
+        expected "$name.both" >"$dir/want"
         cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
     done <<'ROWS'
 abc\n|not_a_number|>out 2>&1
@@ -206,7 +193,7 @@ ROWS
     for args in 'x' '-v' '-h' '--versions' '-help' '--' 'version' '--HELP'; do
         echo "arguments: $args"
         weigh '65\n' $args
-        expected_output "$passable" >"$dir/want"
+        expected passable.out >"$dir/want"
         cmp "$dir/want" "$dir/out"
         [ "$status" -eq 0 ]
     done

@@ -19,6 +19,7 @@
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
     dir=$BATS_TEST_TMPDIR
+    transcripts=$BATS_TEST_DIRNAME/data/transcripts
     unset TMUX
     # The server's socket in a directory of the test's own, so that no other
     # tmux server meets it and none is left behind; under /tmp, as the path
@@ -75,8 +76,6 @@ test_processes() {
 }
 
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
-
-stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
 
 # Runs "$@" in a new pane, in a new window or (the first time) a new session
 # of the test's server, and notes its session and terminal.
@@ -228,20 +227,13 @@ expect_screen() {
 
 expect_cleared() { expect_screen '' '0 0'; }
 
-# The bytes of a whole run's standard output with $1 in the verdict line's
-# place.
-output_with() {
-    printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
-    printf '%s' 'Masukkan berat anda dalam (cm): ' "$1"
-    printf '\n\n\n\n\n Design by zUq\n\n\n'
-    printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
-}
-
-# The screen of a run from the top, after typing $1 and Enter.
+# The screen of a run from the top, after typing $1 and Enter: the whole
+# output of run passable (tests/data/transcripts), with the entry typed on
+# the prompt's line (the fourth) and the line that the echo of Enter ends.
+# tmux shows no blanks at the end of a line.
 screen_after_typing() {
-    printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
-    printf '%s\n' "Masukkan berat anda dalam (cm): $1" '' '!! Keputusanya  Boleh tahan aa' '' '' '' '' ''
-    printf '%s\n' ' Design by zUq' '' '' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
+    awk -v typed="$1" 'NR == 4 { print $0 typed; print ""; next } { print }' "$transcripts/passable.out" |
+        sed 's/ *$//'
 }
 
 @test "the prompt stands before anything is typed, the cursor after its blank" {
@@ -386,8 +378,7 @@ screen_after_typing() {
     wait_for_end
     check_end 0
     expect_cleared
-    output_with $'\n!! Keputusanya  Boleh tahan aa\n' >"$dir/want"
-    cmp "$dir/want" "$run/out"
+    cmp "$transcripts/passable.out" "$run/out"
 }
 
 @test "standard input from a file: the verdict right below the prompt, the key from the terminal" {
@@ -518,7 +509,7 @@ ROWS
 @test "standard output and error one file: the message in the verdict line's place" {
     # >out 2>&1, the entry typed blind; and nohup, which takes its input
     # from /dev/null and appends both streams to nohup.out.
-    while IFS='|' read -r how file message; do
+    while IFS='|' read -r how file outcome; do
         echo "run: $how"
         in_front='' redirections=''
         case $how in
@@ -531,10 +522,9 @@ ROWS
         keys x
         wait_for_end
         check_end 1
-        output_with "$(printf "$message")"$'\n' >"$dir/want"
-        cmp "$dir/want" "$run/$file" || { diff "$dir/want" "$run/$file" || true; return 1; }
+        cmp "$transcripts/$outcome.both" "$run/$file" || { diff "$transcripts/$outcome.both" "$run/$file" || true; return 1; }
     done <<'ROWS'
->out 2>&1|out|\n!! Berat tidak sah: itu bukan nombor
-nohup|nohup.out|\n!! Tiada berat dimasukkan
+>out 2>&1|out|not_a_number
+nohup|nohup.out|no_weight
 ROWS
 }

@@ -1,4 +1,4 @@
-#include "verdict.hpp"
+#include "timbang/verdict.hpp"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
     dir=$BATS_TEST_TMPDIR
+    transcripts=$BATS_TEST_DIRNAME/data/transcripts
     server=timbang-wine-$$-$BATS_TEST_NUMBER
 }
 
@@ -71,13 +72,17 @@ cursor_at() { [ "$(cursor)" = "$1" ]; }
 blank() { [ -z "$(screen | tr -d ' \n')" ]; }
 ended_with() { [ -e "$dir/status" ] && [ "$(cat "$dir/status")" = "$1" ]; }
 
-stars() { printf '%*s' "$1" '' | tr ' ' '*'; }
+# The first lines of run $1's output (tests/data/transcripts), down to the
+# prompt's, as the screen shows them, with no blanks at the ends of lines.
+expected_head() { head -n 4 "$transcripts/$1.out" | sed 's/ *$//'; }
 
 # The last lines of the screen once the run is in its wait, the weight $1
-# having been typed and $2 being the verdict line.
+# having been typed, and its outcome being $2: from the prompt's line, with
+# the entry on it and the line the echo of Enter ends, to the line the cursor
+# stands on.
 expected_tail() {
-    printf '%s\n' "Masukkan berat anda dalam (cm): $1" '' "$2" '' '' '' '' '' ' Design by zUq' '' '' \
-        "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)" ''
+    awk -v typed="$1" 'NR == 4 { print $0 typed; print ""; next } NR > 4 { print }' "$transcripts/$2.out"
+    echo
 }
 
 @test "the prompt, the verdict, the wait, then a blank screen with the cursor at the top left" {
@@ -91,13 +96,13 @@ expected_tail() {
         # The prompt stands before anything is typed, the cursor after its blank.
         eventually shows 'Masukkan berat anda dalam (cm):'
         eventually cursor_at "32,$((rows - 1))"
-        [ "$(screen | tail -n 4)" = "$(printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)" 'Masukkan berat anda dalam (cm):')" ]
+        [ "$(screen | tail -n 4)" = "$(expected_head passable)" ]
 
         # The console edits the line: the typo is rubbed out before Enter.
         tm send-keys -t run '6' '9' BSpace '5' Enter
         eventually shows 'Terima Kasih Kerana'
         eventually cursor_at "0,$((rows - 1))"
-        [ "$(screen | tail -n 15)" = "$(expected_tail 65 '!! Keputusanya  Boleh tahan aa')" ] || { screen; return 1; }
+        [ "$(screen | tail -n 15)" = "$(expected_tail 65 passable)" ] || { screen; return 1; }
 
         # A key sent the moment the dialogue ends could still count as typed
         # ahead; a second with the run going on shows that it waits.
@@ -115,7 +120,7 @@ expected_tail() {
     # The q comes with the Enter, before the verdict is even written.
     tm send-keys -t run '150 abc' Enter q
     eventually shows 'Terima Kasih Kerana'
-    [ "$(screen | tail -n 15)" = "$(expected_tail '150 abc' '!! Keputusanya  Berat nie woii')" ] || { screen; return 1; }
+    [ "$(screen | tail -n 15)" = "$(expected_tail '150 abc' heavy)" ] || { screen; return 1; }
     stays running
     stays shows 'Terima Kasih Kerana'
     tm send-keys -t run x
@@ -162,10 +167,5 @@ expected_tail() {
     eventually ended_with 1
     eventually blank
     cursor_at 0,0
-    {
-        printf '%s\n' "$(stars 48)" 'Ini adalah program untuk menimbang berat anda!!' "$(stars 48)"
-        printf '%s' 'Masukkan berat anda dalam (cm): '
-        printf '\n\n\n\n\n Design by zUq\n\n\n'
-        printf '%s\n' "$(stars 49)" 'Terima Kasih Kerana Menggunakan Program ini :)' "$(stars 49)"
-    } | sed 's/$/\r/' | cmp - "$dir/out"
+    sed 's/$/\r/' "$transcripts/not_a_number.out" | cmp - "$dir/out"
 }

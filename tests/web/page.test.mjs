@@ -8,7 +8,7 @@
 // screenshot of each is saved in SCREENSHOT_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { basename, dirname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -39,23 +39,28 @@ after(async () => {
 
 const page_url = (query = '') => `${server.url}/${basename(page_file)}${query}`;
 
-// The texts of a run, as the program writes them.
-const stars = (n) => '*'.repeat(n);
-const title = [stars(48), 'Ini adalah program untuk menimbang berat anda!!', stars(48)];
-const prompt = 'Masukkan berat anda dalam (cm): ';
+// The lines of a whole run of each outcome, from its exact bytes in
+// tests/data/transcripts. The page shows both streams on its screen, so a run
+// with a message shows it in the verdict line's place, as one file taking both
+// does.
+const transcript = (file) =>
+    readFileSync(new URL(`../data/transcripts/${file}`, import.meta.url), 'utf8').split('\n').slice(0, -1);
 const verdicts = {
-    light: '!!Keputusanya  Mak oi.. ringannye!!',
-    passable: '!! Keputusanya  Boleh tahan aa',
-    great: '!! Keputusanya  pergh.. caya lah',
-    heavy: '!! Keputusanya  Berat nie woii',
-    not_a_number: '!! Berat tidak sah: itu bukan nombor',
-    no_weight: '!! Tiada berat dimasukkan',
+    light: transcript('light.out'),
+    passable: transcript('passable.out'),
+    great: transcript('great.out'),
+    heavy: transcript('heavy.out'),
+    not_a_number: transcript('not_a_number.both'),
+    no_weight: transcript('no_weight.both'),
 };
+// The title frame and the prompt, on whose line (the fourth) the entry is typed.
+const title = verdicts.passable.slice(0, 3);
+const prompt = verdicts.passable[3];
 
-// The screen of a run that has reached the key wait, row by row.
-function finished_screen(echo, line) {
-    const rows = [...title, prompt + echo, '', line, '', '', '', '', '', ' Design by zUq', '', '',
-        stars(49), 'Terima Kasih Kerana Menggunakan Program ini :)', stars(49)];
+// The screen of a run that has reached the key wait, row by row: the run's
+// lines, the entry's echo on the prompt's, and the line its Enter ends.
+function finished_screen(echo, run) {
+    const rows = [...run.slice(0, 3), run[3] + echo, '', ...run.slice(4)];
     while (rows.length < 25) {
         rows.push('');
     }
@@ -234,7 +239,7 @@ test('a line longer than a block is handed over in parts', async () => {
     await page.keyboard.press('Enter');
     await mode_is(page, 'key');
     const screen = await read_screen(page);
-    assert.ok(screen.text.includes(verdicts.passable.padEnd(80)), 'the number after the first block was read');
+    assert.ok(screen.text.includes(verdicts.passable[4].padEnd(80)), 'the number after the first block was read');
     await page.keyboard.press('KeyQ');
     await ended_with(page, 0);
     await page.close();

@@ -1,0 +1,42 @@
+#!/bin/sh
+# CI: installs the Debian packages that parts of CI need beyond the Quick
+# start's prerequisites, which .ci/run installs with the README's own line.
+# Each part's packages are listed once, below; what is installed already is
+# left alone, so that a part runs without root where nothing is missing.
+# Nothing is done where there is no apt-get.
+#
+#   .ci/install.sh PART...
+set -eu
+
+# The packages of one part, one line each.
+packages() {
+    case $1 in
+    # libclang-rt-14-dev holds libFuzzer and the sanitizer runtimes.
+    fuzz) echo clang libclang-rt-14-dev ;;
+    # The cross compilers and what runs their builds' tests; googletest's
+    # sources, built by each cross compiler; unzip for the zip's test.
+    release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip ;;
+    reproducible) echo diffoscope-minimal ;;
+    # Emscripten brings Node; npm, unless one came with another Node. The
+    # browsers for the page's tests.
+    web)
+        echo emscripten googletest bats chromium firefox-esr
+        command -v npm >/dev/null 2>&1 || echo npm
+        ;;
+    *) return 1 ;;
+    esac
+}
+
+command -v apt-get >/dev/null 2>&1 || exit 0
+missing=
+for part in "$@"; do
+    list=$(packages "$part") || { echo "install.sh: no part called $part" >&2; exit 2; }
+    for package in $list; do
+        if ! dpkg-query -W -f '${Status}\n' "$package" 2>/dev/null | grep -qx 'install ok installed'; then
+            missing="$missing $package"
+        fi
+    done
+done
+[ -n "$missing" ] || exit 0
+# shellcheck disable=SC2086 # one word per package
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
