@@ -80,7 +80,7 @@ const mode_is = (page, mode) =>
     page.waitForFunction((m) => document.getElementById('screen').dataset.mode === m, { timeout: 15000 }, mode);
 
 const run_ended = (page) =>
-    page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 15000 });
+    page.waitForFunction(() => document.getElementById('status').dataset.status !== undefined, { timeout: 15000 });
 
 async function ended_with(page, status, message) {
     await run_ended(page);
@@ -304,7 +304,7 @@ test('the exit status under the screen, and a second run on the cleared screen',
     const second = await read_screen(page);
     assert.deepEqual(second.text.slice(0, 4), [...title, prompt].map((row) => row.padEnd(80)));
     assert.deepEqual(second.cursor, [3, prompt.length]);
-    assert.equal(await page.$eval('#status', (s) => s.hidden), true, 'no status while a run goes on');
+    assert.equal(await page.$eval('#status', (s) => s.dataset.status), undefined, 'no status while a run goes on');
     await shot(page, 'second-run');
     await type_entry(page, ['1', '5', '0', 'Enter']);
     await mode_is(page, 'key');
