@@ -17,6 +17,17 @@ set_tests_properties(terminal PROPERTIES DISABLED TRUE)
 # tree). Each saves a screenshot of every state it reaches under
 # web-screenshots/. Without Node, the browser or puppeteer-core, skipped.
 find_program(TIMBANG_NODE NAMES node nodejs)
+
+# The page's screen model and keyboard modes, under Node with no browser.
+if(TIMBANG_NODE)
+    add_test(NAME web_modules
+        COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
+            ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs)
+else()
+    add_test(NAME web_modules COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
+endif()
+set_tests_properties(web_modules PROPERTIES SKIP_RETURN_CODE 77)
+
 foreach(browser chromium firefox)
     if(TIMBANG_NODE)
         add_test(NAME browser_${browser}
