@@ -349,7 +349,8 @@ test('a phone: readable text, a keyboard for numbers, room at the edges, a tap f
     assert.ok(font.css >= 12, `the screen's text at ${font.css} CSS px, at least 12`);
     assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight), true,
         'the page fits: no scroll');
-    assert.deepEqual(await page.$eval('#keys', (field) => [field.inputMode, field.enterKeyHint]), ['decimal', 'enter']);
+    assert.deepEqual(await page.$eval('#keys', (field) => ['inputmode', 'enterkeyhint', 'autocorrect'].map((a) => field.getAttribute(a))),
+        ['decimal', 'enter', 'off'], 'a keyboard for numbers, without prediction');
     await shot(page, 'phone-prompt');
     if (!can.touch) {
         t.diagnostic(`${browser_name}: no taps through WebDriver; the phone's keyboard and taps left out`);
@@ -610,7 +611,8 @@ test("rows grow with text spacing; a coloured screen is one colour; the cursor s
             glyphs_bottom: Math.max(...glyphs.map((g) => g.bottom)), font: parseFloat(getComputedStyle(row).fontSize) };
     }));
     for (const [r, row] of rows.entries()) {
-        assert.ok(row.bottom - row.top >= 1.5 * row.font - 0.5, `row ${r} as tall as its line: ${JSON.stringify(row)}`);
+        // WebKit makes the line a whole number of pixels.
+        assert.ok(row.bottom - row.top >= 1.5 * row.font - 1, `row ${r} as tall as its line: ${JSON.stringify(row)}`);
         assert.ok(row.glyphs_top >= row.top - 0.5 && row.glyphs_bottom <= row.bottom + 0.5,
             `row ${r} holds its glyphs, descenders included: ${JSON.stringify(row)}`);
     }
@@ -683,11 +685,11 @@ test('in a frame of another page: the focus stays there until the frame is click
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
     await page.goto(`${server.url}/${basename(host_file)}`);
-    const in_frame = (fn, ...args) => page.evaluate(`(() => {
-        const window = document.getElementById('embedded').contentWindow;
-        const document_ = window.document;
-        return (${fn})(window, document_, ...${JSON.stringify(args)});
-    })()`);
+    // `fn(window, document)` run in the frame, reached from the host.
+    const in_frame = (fn) => page.evaluate((source) => {
+        const view = document.getElementById('embedded').contentWindow;
+        return new Function(`return ${source}`)()(view, view.document);
+    }, String(fn));
     await page.waitForFunction(() => document.getElementById('embedded').contentDocument
         ?.getElementById('screen')?.dataset.mode === 'line', { timeout: 15000 });
     assert.equal(await page.evaluate(() => document.activeElement.id), 'search', 'the host keeps the focus');
@@ -730,24 +732,31 @@ test('in a frame of another page: the focus stays there until the frame is click
 
 test('text pasted after a click beside the screen, or dropped on it, is typed; a right click offers Paste', async () => {
     const { page, errors } = await open_page();
-    await page.mouse.click(5, 5);
-    assert.equal(await keys_focused(page), false, 'the click took the focus from the field');
+    const control = async (key, commands) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key, chromium ? { commands } : {});
+        await page.keyboard.up('Control');
+    };
     if (chromium) {
-        // The real clipboard and the browser's own paste.
+        // Headless Chromium's clipboard is written through its permission.
         await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
         await page.evaluate(() => navigator.clipboard.writeText('72.5'));
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyV', { commands: ['paste'] });
-        await page.keyboard.up('Control');
     } else {
-        // A paste event where the focus is, which this driver cannot make the
-        // browser send.
+        // Copied with the browser's own Ctrl-C from a field put in the page
+        // for it, and taken out again.
         await page.evaluate(() => {
-            const data = new DataTransfer();
-            data.setData('text/plain', '72.5');
-            document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+            const source = document.createElement('textarea');
+            source.id = 'copied';
+            source.value = '72.5';
+            document.body.append(source);
+            source.select();
         });
+        await control('KeyC', ['copy']);
+        await page.evaluate(() => document.getElementById('copied').remove());
     }
+    await page.mouse.click(5, 5);
+    assert.equal(await keys_focused(page), false, 'the click took the focus from the field');
+    await control('KeyV', ['paste']);
     await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
         { timeout: 15000 }, `${prompt}72.5`.padEnd(80));
 

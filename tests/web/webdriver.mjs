@@ -136,8 +136,12 @@ class webkit_page {
         if (typeof fn === 'string') {
             return this.session.command('POST', '/execute/sync', { script: fn, args: [] });
         }
+        return this.call(String(fn), args);
+    }
+
+    async call(source, args) {
         const script = `const done = arguments[arguments.length - 1];
-            Promise.resolve().then(() => (${fn}).apply(null, Array.from(arguments).slice(0, -1)))
+            Promise.resolve().then(() => (${source}).apply(null, Array.from(arguments).slice(0, -1)))
                 .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`;
         const reply = await this.session.command('POST', '/execute/async', { script, args });
         if (reply.error) {
@@ -147,11 +151,16 @@ class webkit_page {
     }
 
     async $eval(selector, fn, ...args) {
-        return this.evaluate(`(selector, ...rest) => {
+        return this.call(`(selector, ...rest) => {
             const element = document.querySelector(selector);
             if (element === null) throw new Error('no element ' + selector);
             return (${fn})(element, ...rest);
-        }`, selector, ...args);
+        }`, [selector, ...args]);
+    }
+
+    async $$eval(selector, fn, ...args) {
+        return this.call(`(selector, ...rest) => (${fn})([...document.querySelectorAll(selector)], ...rest)`,
+            [selector, ...args]);
     }
 
     async waitForFunction(fn, options = {}, ...args) {
@@ -174,7 +183,8 @@ class webkit_page {
         return encoding === 'base64' ? png : Buffer.from(png, 'base64');
     }
 
-    // The window made as large as it must be for a viewport of this size.
+    // The window made as large as it must be for a viewport of this size, at
+    // the top left of the screen.
     async setViewport({ width, height }) {
         for (let i = 0; i < 3; ++i) {
             const [inner_width, inner_height] = await this.evaluate(() => [innerWidth, innerHeight]);
@@ -183,7 +193,7 @@ class webkit_page {
             }
             const rect = await this.session.command('GET', '/window/rect');
             await this.session.command('POST', '/window/rect', {
-                width: rect.width + width - inner_width, height: rect.height + height - inner_height,
+                x: 0, y: 0, width: rect.width + width - inner_width, height: rect.height + height - inner_height,
             });
         }
     }
