@@ -222,12 +222,14 @@ test("an input method's composition is taken once, when it commits", async () =>
                 keydown('Unidentified'), ['input', { isComposing: true }, '65'], ['input', { isComposing: true }, '65'],
                 ['compositionend', {}, '65'], keydown('Enter')],
             handed: '65\n',
+            said: ['65'],
         },
         {
             name: 'Firefox: compositionend, then an input that no longer composes',
             steps: [['compositionstart', {}, ''], ['input', { isComposing: true }, '6'], ['input', { isComposing: true }, '65'],
                 ['compositionend', {}, '65'], ['input', { isComposing: false }, '65'], keydown('Enter')],
             handed: '65\n',
+            said: ['65'],
         },
         {
             name: 'a keyboard that sends unnamed keys and plain input, then deletes through the field',
@@ -235,12 +237,14 @@ test("an input method's composition is taken once, when it commits", async () =>
                 keydown('Unidentified'), ['input', { inputType: 'deleteContentBackward' }, '6'],
                 keydown('Unidentified'), ['input', {}, '65'], keydown('Enter')],
             handed: '65\n',
+            said: ['6', '7', '7 dipadam', '5'],
         },
         {
             name: 'Enter while composing belongs to the input method, which commits',
             steps: [['compositionstart', {}, ''], ['input', { isComposing: true }, '7'],
                 keydown('Enter', { isComposing: true, keyCode: 229 }), ['compositionend', {}, '70'], keydown('Enter')],
             handed: '70\n',
+            said: ['70'],
         },
     ];
     for (const row of cases) {
@@ -256,6 +260,7 @@ test("an input method's composition is taken once, when it commits", async () =>
         }
         assert.equal(text(await line), row.handed, row.name);
         assert.equal(screen.row(0), row.handed.trimEnd(), `${row.name}: the echo`);
+        assert.deepEqual(screen.said, row.said, `${row.name}: typed once, when committed`);
         assert.equal(field.value, '', `${row.name}: the field emptied once the line ended`);
     }
 });

@@ -345,6 +345,10 @@ test('a phone: readable text, a keyboard for numbers, room at the edges, a tap f
         ? { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
         : { width: 390, height: 844 };
     const { page, errors } = await open_page('', page_url(), phone);
+    const width = await page.evaluate(() => innerWidth);
+    if (width !== phone.width) {
+        t.diagnostic(`${browser_name}: the narrowest window is ${width} pixels wide`);
+    }
     const font = await font_size(page);
     assert.ok(font.css >= 12, `the screen's text at ${font.css} CSS px, at least 12`);
     assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight), true,
@@ -457,7 +461,8 @@ test('a line longer than a block is handed over in parts, and its rest never rea
     await page.keyboard.press('KeyQ');
     await ended_with(page, 0);
     await page.click('#again');
-    await mode_is(page, 'line');
+    await page.waitForFunction(() => ['line', 'key'].includes(document.getElementById('screen').dataset.mode),
+        { timeout: 15000 });
     await settle(page);
     const second = await read_screen(page);
     assert.equal(second.mode, 'line', 'the next run waits for its own entry');
@@ -662,6 +667,8 @@ test('a screen reader hears the output once, line by line, each key typed, and t
         'the status line is a live region before it has a text');
     assert.equal(await page.$$eval('#screen .row:not([aria-hidden="true"])', (rows) => rows.length), 4,
         'rows of blanks are not read');
+    assert.equal(await page.$eval('#screen', (screen) => screen.closest('[aria-live], [role="log"], [role="status"]')), null,
+        'the drawn screen is not read again at each change');
     await listen_to_live_regions(page);
 
     await type_entry(page, ['6', '5']);

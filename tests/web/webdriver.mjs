@@ -184,7 +184,8 @@ class webkit_page {
     }
 
     // The window made as large as it must be for a viewport of this size, at
-    // the top left of the screen.
+    // the top left of the screen; as near to it as the window can be
+    // (MiniBrowser's is at least 447 pixels wide).
     async setViewport({ width, height }) {
         for (let i = 0; i < 3; ++i) {
             const [inner_width, inner_height] = await this.evaluate(() => [innerWidth, innerHeight]);
