@@ -193,7 +193,9 @@ export class key_modes {
         while (this.mode === 'line' && this.shown().length > same) {
             this.erase();
         }
-        this.text(value.slice(this.shown().length));
+        // A ^Z cut in two by the edit is erased whole, and its half is not
+        // typed again.
+        this.text(value.slice(same));
     }
 
     // Ends the current mode and wakes the program.

@@ -85,6 +85,8 @@ test('line mode: what each entry hands over, and its echo', async () => {
         { name: 'the field edited: a character added, one deleted, a word replaced',
             steps: [['edited', '6'], ['edited', '65'], ['edited', '6'], ['edited', '69'], ['edited', '7.5'], ['enter']],
             handed: ['7.5\n'], echo: '7.5' },
+        { name: "the field's ^Z cut in two: the Ctrl-Z erased", steps: [ctrl_z, ['edited', '^'], ['edited', '7'], ['enter']],
+            handed: ['7\n'], echo: '7' },
         { name: 'a line longer than a read: in parts, in order', steps: [['text', `${' '.repeat(520)}70`], ['enter']],
             handed: [' '.repeat(512), `${' '.repeat(8)}70\n`], echo: `${' '.repeat(520)}70` },
     ];
