@@ -1,13 +1,13 @@
 #!/bin/sh
 # CI for the web page: the web preset built with Emscripten, its unit tests
-# and pipe tests under Node, and the page in Chromium and Firefox (see the
-# README's section "The web page").
+# and pipe tests under Node, and the page in Chromium, Firefox and WebKit (see
+# docs/web.md).
 set -eu
 cd "$(dirname "$0")/.."
 
 .ci/install.sh web
 
-# puppeteer-core as pinned; it fetches no browser.
+# puppeteer-core and axe-core as pinned; nothing fetches a browser.
 npm ci --ignore-scripts --no-audit --no-fund
 
 cmake --preset web

@@ -13,17 +13,39 @@ set_tests_properties(pipe PROPERTIES
 # have the browser tests in its place.
 set_tests_properties(terminal PROPERTIES DISABLED TRUE)
 
-# The page in real browsers, driven by puppeteer-core (npm ci in the source
-# tree). Each saves a screenshot of every state it reaches under
-# web-screenshots/. Without Node, the browser or puppeteer-core, skipped.
+# The page's screen model and keyboard modes, under Node with no browser.
 find_program(TIMBANG_NODE NAMES node nodejs)
-foreach(browser chromium firefox)
-    if(TIMBANG_NODE)
-        add_test(NAME browser_${browser}
-            COMMAND ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
-                $<TARGET_FILE:timbang> ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
-    else()
+if(TIMBANG_NODE)
+    add_test(NAME web_modules
+        COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
+            ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs)
+else()
+    add_test(NAME web_modules COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
+endif()
+set_tests_properties(web_modules PROPERTIES SKIP_RETURN_CODE 77)
+
+# The page in real browsers: Chromium and Firefox driven by puppeteer-core (npm
+# ci in the source tree), WebKit (Debian's WebKitWebDriver) over WebDriver in
+# an X server of its own (xvfb-run). Each saves a screenshot of every state it
+# reaches under web-screenshots/. Without Node, the browser, its driver,
+# xvfb-run, puppeteer-core or axe-core, skipped.
+find_program(TIMBANG_XVFB_RUN xvfb-run)
+foreach(browser chromium firefox webkit)
+    set(browser_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
+        $<TARGET_FILE:timbang> ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+    if(NOT TIMBANG_NODE)
         add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
+    elseif(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
+        add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
+    elseif(browser STREQUAL "webkit")
+        # With no window manager, X gives the focus to the window under its
+        # pointer, which stays in the middle of the screen: a screen of
+        # 1280x1024 puts it inside a window of 800x600 at the top left, as the
+        # test of the page's focus in a frame needs.
+        add_test(NAME browser_${browser}
+            COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${browser_test})
+    else()
+        add_test(NAME browser_${browser} COMMAND ${browser_test})
     endif()
     set_tests_properties(browser_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 endforeach()

@@ -1,10 +1,12 @@
-// The PC text screen: 80 columns by 25 rows of character cells.
+// The PC text screen: 80 columns by 25 rows of character cells, and what a
+// screen reader is told of it.
 //
-// The screen's state is its cells. Each cell holds one byte of code page 437
-// and one attribute byte, as on a PC: bits 0-3 the foreground colour, bits 4-7
-// the background colour, both from the 16-colour PC palette (bit 7 brightens
-// the background, as in a Windows console after `color F0`: nothing blinks).
-// The cursor stands on one cell and blinks.
+// The screen's state is its cells (screen_cells, which knows nothing of the
+// DOM). Each cell holds one byte of code page 437 and one attribute byte, as
+// on a PC: bits 0-3 the foreground colour, bits 4-7 the background colour,
+// both from the 16-colour PC palette (bit 7 brightens the background, as in a
+// Windows console after `color F0`: nothing blinks). The cursor stands on one
+// cell.
 //
 // Bytes written go to the cursor, as a PC console writes text:
 //   LF (10)  cursor to column 0 of the next row (the program's line end,
@@ -15,13 +17,29 @@
 //   other    its glyph in the cell under the cursor, in the screen's current
 //            attribute; the cursor moves on, to the next row after column 79
 // Past the last row the screen scrolls up by one row; the new row is blank,
-// in the current attribute.
+// in the current attribute. The line editor's erase (erase_back) blanks the
+// cell before the cursor and puts the cursor on it; at column 0 that is the
+// last cell of the row above.
 //
-// The DOM is drawn from the cells: one <div class="row"> per row, holding one
-// <span data-attr="HH"> per run of cells that share an attribute (HH its two
-// hex digits), the cells' characters as text, so that they can be selected,
-// copied and read aloud. The cursor is <div class="cursor"> with data-row and
-// data-col.
+// What a screen reader hears (reader_log) is not the drawn screen read again
+// but a log of what is written, as terminals made for screen readers keep:
+//   the program's output  once, line by line as each line ends; the part of
+//                         a line written when the program starts to wait (a
+//                         prompt) at that moment; a line of blanks not at
+//                         all; a line of one repeated sign (the frames of
+//                         asterisks) as the sign and its count
+//   what is typed         as it is typed, not with its row; an erase as the
+//                         characters erased
+//   the clear             that the screen was cleared, and nothing for the
+//                         blank rows
+//
+// The DOM is drawn from the cells (text_screen): one <div class="row"> per
+// row, holding one <span data-attr="HH"> per run of cells that share an
+// attribute (HH its two hex digits), the cells' characters as text, so that
+// they can be selected, copied and read. The cell under the cursor is a run
+// of its own, <span class="cursor"> with data-row and data-col. A row of
+// blanks is hidden from screen readers. Each thing the log says is one
+// <div> added to the log's element, a live region.
 
 export const columns = 80;
 export const rows = 25;
@@ -38,36 +56,31 @@ export function hex(attribute) {
     return attribute.toString(16).padStart(2, '0').toUpperCase();
 }
 
-export class text_screen {
-    // `element` is emptied and filled with the rows and the cursor.
-    constructor(element, attribute) {
-        this.element = element;
+export function glyph(code) {
+    return cp437[code];
+}
+
+export class screen_cells {
+    constructor(attribute) {
         this.codes = new Uint8Array(columns * rows).fill(0x20);
         this.attributes = new Uint8Array(columns * rows).fill(attribute);
         this.attribute = attribute;
         this.row = 0;
         this.col = 0;
-        this.dirty = new Set();
-        this.draw_pending = false;
-
-        this.row_elements = [];
-        element.replaceChildren();
-        for (let r = 0; r < rows; ++r) {
-            const row = document.createElement('div');
-            row.className = 'row';
-            element.append(row);
-            this.row_elements.push(row);
-            this.dirty.add(r);
-        }
-        this.cursor = document.createElement('div');
-        this.cursor.className = 'cursor';
-        this.cursor.setAttribute('aria-hidden', 'true');
-        element.append(this.cursor);
-        this.schedule_draw();
+        // Rows changed since the drawing last took them.
+        this.dirty = new Set(Array.from({ length: rows }, (_, r) => r));
     }
 
     cursor_attribute() {
         return this.attributes[this.row * columns + this.col];
+    }
+
+    text(row) {
+        let text = '';
+        for (let i = row * columns; i < (row + 1) * columns; ++i) {
+            text += cp437[this.codes[i]];
+        }
+        return text;
     }
 
     write_byte(byte) {
@@ -91,28 +104,22 @@ export class text_screen {
                     this.next_row();
                 }
         }
-        this.schedule_draw();
     }
 
-    write_text(text) {
-        for (const c of text) {
-            this.write_byte(c.charCodeAt(0));
-        }
-    }
-
-    // The line editor's erase: the cell before the cursor blanked, with the
-    // cursor on it; at the start of a row, the last cell of the row above.
+    // The code of the cell erased, or null at the top-left corner, where
+    // there is nothing before the cursor.
     erase_back() {
         if (this.col === 0 && this.row === 0) {
-            return;
+            return null;
         }
         if (this.col === 0) {
             --this.row;
             this.col = columns;
         }
         --this.col;
+        const code = this.codes[this.row * columns + this.col];
         this.put_cell(0x20);
-        this.schedule_draw();
+        return code;
     }
 
     // Every cell blank in `attribute`, which becomes the current one, and the
@@ -123,10 +130,7 @@ export class text_screen {
         this.attribute = attribute;
         this.row = 0;
         this.col = 0;
-        for (let r = 0; r < rows; ++r) {
-            this.dirty.add(r);
-        }
-        this.schedule_draw();
+        this.mark_all();
     }
 
     put_cell(code) {
@@ -145,8 +149,180 @@ export class text_screen {
         this.attributes.copyWithin(0, columns);
         this.codes.fill(0x20, (rows - 1) * columns);
         this.attributes.fill(this.attribute, (rows - 1) * columns);
+        this.mark_all();
+    }
+
+    mark_all() {
         for (let r = 0; r < rows; ++r) {
             this.dirty.add(r);
+        }
+    }
+}
+
+// The names said for signs that a line repeats; any other sign is said as
+// itself.
+const sign_names = { '*': 'tanda bintang' };
+
+// What is said for one line of output, or null for nothing.
+export function spoken_line(text) {
+    const line = text.trimEnd();
+    if (line.trim() === '') {
+        return null;
+    }
+    const repeated = /^(\s*)([^\p{L}\p{N}\s])\2{2,}$/u.exec(line);
+    if (repeated) {
+        const sign = repeated[2];
+        return `garis ${line.length - repeated[1].length} ${sign_names[sign] ?? sign}`;
+    }
+    return line.trim();
+}
+
+// What is said for characters typed at the keyboard: blanks as their key.
+export function spoken_keys(text) {
+    return text.trim() === '' ? 'jarak' : text;
+}
+
+export class reader_log {
+    // `say` is given each text to be said, in order.
+    constructor(say) {
+        this.say = say;
+        this.line = '';  // the program's output since its last line end
+    }
+
+    // A byte of the program's output.
+    output(byte) {
+        if (byte === 10) {
+            this.end_line();
+        } else if (byte === 8) {
+            this.line = this.line.slice(0, -1);
+        } else if (byte !== 13 && byte !== 7) {
+            this.line += cp437[byte];
+        }
+    }
+
+    // The program waits: the part of a line it has written is said now.
+    // Returns what was said, or '' for nothing.
+    flush() {
+        return this.end_line() ?? '';
+    }
+
+    typed(text) {
+        this.say(spoken_keys(text));
+    }
+
+    erased(text) {
+        this.say(`${spoken_keys(text)} dipadam`);
+    }
+
+    cleared() {
+        this.line = '';
+        this.say('Skrin dikosongkan.');
+    }
+
+    end_line() {
+        const said = spoken_line(this.line);
+        this.line = '';
+        if (said !== null) {
+            this.say(said);
+        }
+        return said;
+    }
+}
+
+// How many things said the log's element keeps: it is read as things are
+// added, and need not grow without end.
+const log_length = 50;
+
+export class text_screen {
+    // `element` is emptied and filled with the rows; what is said goes into
+    // `log_element` (none: nothing is said).
+    constructor(element, attribute, log_element = null) {
+        this.element = element;
+        this.cells = new screen_cells(attribute);
+        this.log = new reader_log((text) => this.add_to_log(text));
+        this.log_element = log_element;
+        this.draw_pending = false;
+        // Called after each drawing, once the cursor stands where it is drawn.
+        this.after_draw = () => {};
+
+        this.row_elements = [];
+        element.replaceChildren();
+        for (let r = 0; r < rows; ++r) {
+            const row = document.createElement('div');
+            row.className = 'row';
+            element.append(row);
+            this.row_elements.push(row);
+        }
+        this.cursor_row = 0;
+        this.schedule_draw();
+    }
+
+    get row() { return this.cells.row; }
+    get col() { return this.cells.col; }
+
+    cursor_attribute() {
+        return this.cells.cursor_attribute();
+    }
+
+    // A byte of the program's output.
+    write_byte(byte) {
+        this.cells.write_byte(byte);
+        this.log.output(byte);
+        this.schedule_draw();
+    }
+
+    // Characters typed at the keyboard, shown at the cursor; `said` is what a
+    // screen reader hears for them.
+    echo(text, said = text) {
+        for (const c of text) {
+            this.cells.write_byte(c.charCodeAt(0));
+        }
+        this.log.typed(said);
+        this.schedule_draw();
+    }
+
+    // Enter at the keyboard: a line end, which says nothing.
+    echo_line_end() {
+        this.cells.write_byte(13);
+        this.cells.write_byte(10);
+        this.schedule_draw();
+    }
+
+    // `count` cells before the cursor erased, as one erase of the line editor.
+    erase_back(count = 1) {
+        let erased = '';
+        for (let i = 0; i < count; ++i) {
+            const code = this.cells.erase_back();
+            if (code !== null) {
+                erased = cp437[code] + erased;
+            }
+        }
+        if (erased !== '') {
+            this.log.erased(erased);
+        }
+        this.schedule_draw();
+    }
+
+    clear(attribute) {
+        this.cells.clear(attribute);
+        this.log.cleared();
+        this.schedule_draw();
+    }
+
+    // The program waits: what it has written of a line is said. Returns it.
+    flush() {
+        return this.log.flush();
+    }
+
+    add_to_log(text) {
+        if (this.log_element === null) {
+            return;
+        }
+        const entry = document.createElement('div');
+        entry.textContent = text;
+        this.log_element.append(entry);
+        while (this.log_element.childElementCount > log_length) {
+            this.log_element.firstElementChild.remove();
         }
     }
 
@@ -160,35 +336,64 @@ export class text_screen {
 
     draw() {
         this.draw_pending = false;
-        for (const r of this.dirty) {
-            const runs = [];
-            let start = r * columns;
-            const end = start + columns;
-            while (start < end) {
-                const attribute = this.attributes[start];
-                let stop = start + 1;
-                while (stop < end && this.attributes[stop] === attribute) {
+        const cells = this.cells;
+        // The cursor's old row loses it, its new row gets it.
+        cells.dirty.add(this.cursor_row);
+        cells.dirty.add(cells.row);
+        this.cursor_row = cells.row;
+        for (const r of cells.dirty) {
+            this.draw_row(r);
+        }
+        cells.dirty.clear();
+        // The screen's edge in the colour of its cells: that of the last clear,
+        // or of the start.
+        this.element.dataset.attr = hex(cells.attribute);
+        this.element.classList.forEach((name) => {
+            if (/^bg\d+$/.test(name)) {
+                this.element.classList.remove(name);
+            }
+        });
+        this.element.classList.add(`bg${cells.attribute >> 4}`);
+        this.after_draw();
+    }
+
+    draw_row(r) {
+        const cells = this.cells;
+        const runs = [];
+        const first = r * columns;
+        const end = first + columns;
+        const cursor = r === cells.row ? first + cells.col : -1;
+        let start = first;
+        while (start < end) {
+            const attribute = cells.attributes[start];
+            let stop = start + 1;
+            if (start !== cursor) {
+                while (stop < end && stop !== cursor && cells.attributes[stop] === attribute) {
                     ++stop;
                 }
-                const span = document.createElement('span');
-                span.dataset.attr = hex(attribute);
-                span.className = `fg${attribute & 0x0f} bg${attribute >> 4}`;
-                let text = '';
-                for (let i = start; i < stop; ++i) {
-                    text += cp437[this.codes[i]];
-                }
-                span.textContent = text;
-                runs.push(span);
-                start = stop;
             }
-            this.row_elements[r].replaceChildren(...runs);
+            const span = document.createElement('span');
+            span.dataset.attr = hex(attribute);
+            span.className = `fg${attribute & 0x0f} bg${attribute >> 4}`;
+            if (start === cursor) {
+                span.classList.add('cursor');
+                span.dataset.row = String(r);
+                span.dataset.col = String(cells.col);
+            }
+            let text = '';
+            for (let i = start; i < stop; ++i) {
+                text += cp437[cells.codes[i]];
+            }
+            span.textContent = text;
+            runs.push(span);
+            start = stop;
         }
-        this.dirty.clear();
-        const under = this.cursor_attribute();
-        this.cursor.dataset.row = String(this.row);
-        this.cursor.dataset.col = String(this.col);
-        this.cursor.className = `cursor fg${under & 0x0f}`;
-        this.cursor.style.setProperty('--row', String(this.row));
-        this.cursor.style.setProperty('--col', String(this.col));
+        const row = this.row_elements[r];
+        row.replaceChildren(...runs);
+        if (cells.text(r).trim() === '') {
+            row.setAttribute('aria-hidden', 'true');
+        } else {
+            row.removeAttribute('aria-hidden');
+        }
     }
 }

@@ -2,6 +2,8 @@
 // A missing browser or puppeteer-core is reported, for a skip, not an error.
 import { existsSync } from 'node:fs';
 
+import { launch_webkit } from './webdriver.mjs';
+
 export const browsers = {
     // As root, Chromium runs only without its sandbox.
     chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] },
@@ -10,7 +12,12 @@ export const browsers = {
 };
 
 // Resolves with a launched browser, or with a string saying what is missing.
+// WebKit (WebKitWebDriver, under xvfb-run) is driven over WebDriver, behind
+// the part of puppeteer's interface that the tests use.
 export async function launch(name) {
+    if (name === 'webkit') {
+        return launch_webkit();
+    }
     const settings = browsers[name];
     if (!settings) {
         throw new Error(`no browser called ${name}`);

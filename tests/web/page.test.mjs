@@ -1,14 +1,21 @@
 // The page in a real browser, as a user gets it: keys typed, the screen's
-// cells (text and attribute) and the cursor read back through the DOM.
+// cells (text and attribute) and the cursor read back through the DOM, what
+// the live regions receive, and the pixels of screenshots where the fault is
+// in what is drawn.
 //
-//   node tests/web/page.test.mjs chromium|firefox build-web/timbang.html SCREENSHOT_DIR
+//   node tests/web/page.test.mjs chromium|firefox|webkit build-web/timbang.html SCREENSHOT_DIR
 //
-// Exits with 77 (skipped, for CTest) when the browser or puppeteer-core is
+// Chromium and Firefox are driven by puppeteer-core, WebKit over WebDriver
+// (tests/web/webdriver.mjs, under xvfb-run). A case that needs what a
+// browser's driver cannot do (the devtools protocol, a zoom or a phone
+// emulated, taps) skips that part in it, saying so. Exits with 77 (skipped,
+// for CTest) when the browser, its driver, puppeteer-core or axe-core is
 // missing. Each state is polled for, never waited for with a sleep; a
 // screenshot of each is saved in SCREENSHOT_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { basename, dirname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -17,8 +24,16 @@ import { serve } from './static_server.mjs';
 
 const [browser_name, page_file, screenshot_dir] = process.argv.slice(2);
 if (!browser_name || !page_file || !screenshot_dir) {
-    console.error('usage: page.test.mjs chromium|firefox PAGE SCREENSHOT_DIR');
+    console.error('usage: page.test.mjs chromium|firefox|webkit PAGE SCREENSHOT_DIR');
     process.exit(2);
+}
+
+let axe_source;
+try {
+    axe_source = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+} catch {
+    console.log('skipped: axe-core is not installed (npm ci in the source tree)');
+    process.exit(77);
 }
 
 const browser = await launch(browser_name);
@@ -27,12 +42,33 @@ if (typeof browser === 'string') {
     process.exit(77);
 }
 
+const chromium = browser_name === 'chromium';
+const webkit = browser_name === 'webkit';
+// What the browser's driver can do.
+const can = {
+    cdp: chromium,
+    emulate: !webkit,      // a viewport's device pixel ratio, a phone, a zoom
+    touch: !webkit,        // taps
+    page_events: !webkit,  // the page's errors and requests as events
+};
+
+// A page that embeds the program's in a frame, beside a search box that has
+// the focus: written next to the page, so that the frame is of the same
+// origin and the host can read it.
+const host_file = resolve(dirname(resolve(page_file)), `frame-host-${browser_name}.html`);
+
 let server;
 before(async () => {
     server = await serve(dirname(resolve(page_file)));
     mkdirSync(screenshot_dir, { recursive: true });
+    writeFileSync(host_file, `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>A page with the program in a frame</title></head>
+<body><input id="search" autofocus aria-label="Search">
+<iframe id="embedded" src="${basename(page_file)}" width="300" height="150" title="timbang"></iframe></body></html>
+`);
 });
 after(async () => {
+    rmSync(host_file, { force: true });
     await browser.close();
     await server.close();
 });
@@ -56,6 +92,7 @@ const verdicts = {
 // The title frame and the prompt, on whose line (the fourth) the entry is typed.
 const title = verdicts.passable.slice(0, 3);
 const prompt = verdicts.passable[3];
+const key_awaited = 'Tekan sebarang kekunci, atau ketik skrin, untuk meneruskan.';
 
 // The screen of a run that has reached the key wait, row by row: the run's
 // lines, the entry's echo on the prompt's, and the line its Enter ends.
@@ -85,7 +122,7 @@ const mode_is = (page, mode) =>
     page.waitForFunction((m) => document.getElementById('screen').dataset.mode === m, { timeout: 15000 }, mode);
 
 const run_ended = (page) =>
-    page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 15000 });
+    page.waitForFunction(() => document.getElementById('status').dataset.status !== undefined, { timeout: 15000 });
 
 async function ended_with(page, status, message) {
     await run_ended(page);
@@ -96,9 +133,9 @@ async function ended_with(page, status, message) {
 // (the program resuming, a redraw) has run by then.
 const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
 
-async function open_page(query = '', url = page_url(query)) {
+async function open_page(query = '', url = page_url(query), viewport = { width: 1280, height: 800 }) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 800 });
+    await page.setViewport(viewport);
     const errors = [];
     const requests = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -133,23 +170,120 @@ function assert_all_cells(screen, attribute) {
     }
 }
 
+const keys_focused = (page) => page.$eval('#keys', (field) => field === document.activeElement);
+
+// The screen's font size, in CSS and in device pixels.
+const font_size = (page, frame = null) => page.evaluate((id) => {
+    const view = id === null ? window : document.getElementById(id).contentWindow;
+    const css = parseFloat(view.getComputedStyle(view.document.getElementById('screen')).fontSize);
+    return { css, device: css * view.devicePixelRatio };
+}, frame);
+
+// What the live regions (#log and #status) receive from now on, each as
+// [region, text]: what is added to the log, and the status's new text.
+async function listen_to_live_regions(page) {
+    await page.evaluate(() => {
+        window.live_regions = [];
+        const log = document.getElementById('log');
+        new MutationObserver((changes) => {
+            for (const change of changes) {
+                for (const node of change.addedNodes) {
+                    window.live_regions.push(['log', node.textContent]);
+                }
+            }
+        }).observe(log, { childList: true });
+        const status = document.getElementById('status');
+        new MutationObserver(() => {
+            if (status.textContent !== '') {
+                window.live_regions.push(['status', status.textContent]);
+            }
+        }).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+}
+
+// Waits until the live regions have received `count` more texts, and returns
+// them.
+async function live_texts(page, count) {
+    await page.waitForFunction((n) => window.live_regions.length >= n, { timeout: 15000 }, count);
+    await settle(page);
+    return page.evaluate(() => window.live_regions.splice(0));
+}
+
+// Counts the pixels of a screenshot, within the element `selector` (inset by
+// `inset` CSS pixels: the frame's rounded corners), for which `test(r, g, b)`
+// holds, and how many colours there are: done in the page, which decodes
+// the image itself.
+async function count_pixels(page, selector, test_source, inset = 3) {
+    const png = await page.screenshot({ encoding: 'base64' });
+    return page.evaluate(async (image_data, sel, source, edge) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${image_data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const scale = image.width / innerWidth;
+        // The element as far as it is seen: within the frame's scrolled view
+        // and the window.
+        const box = document.querySelector(sel).getBoundingClientRect();
+        const frame = document.getElementById('frame');
+        const view = frame.getBoundingClientRect();
+        const seen_left = view.left + frame.clientLeft;
+        const seen_top = view.top + frame.clientTop;
+        const left = Math.ceil((Math.max(0, box.left, seen_left) + edge) * scale);
+        const top = Math.ceil((Math.max(0, box.top, seen_top) + edge) * scale);
+        const right = Math.floor((Math.min(innerWidth, box.right, seen_left + frame.clientWidth) - edge) * scale);
+        const bottom = Math.floor((Math.min(innerHeight, box.bottom, seen_top + frame.clientHeight) - edge) * scale);
+        const pixels = context.getImageData(left, top, right - left, bottom - top).data;
+        const test = new Function('r', 'g', 'b', `return ${source};`);
+        let count = 0;
+        const colours = new Set();
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (test(pixels[i], pixels[i + 1], pixels[i + 2])) {
+                ++count;
+            }
+            colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+        }
+        return { count, of: pixels.length / 4, colours: colours.size };
+    }, png, selector, test_source, inset);
+}
+
+// axe-core's WCAG 2.1 A and AA rules on the page as it stands: the
+// violations, each with the elements it found.
+async function axe_violations(page) {
+    await page.evaluate(axe_source);
+    const violations = await page.evaluate(async () => {
+        const result = await window.axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+        });
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+    return violations;
+}
+
 test('the prompt stands before anything is typed, the cursor after its blank', async () => {
     const { page, errors, requests } = await open_page();
-    // The WebAssembly comes from a data: URL inside the page.
-    assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [page_url()],
-        'the page is the only file it loads');
+    if (can.page_events) {
+        // The WebAssembly comes from a data: URL inside the page.
+        assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [page_url()],
+            'the page is the only file it loads');
+    } else {
+        assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)), [],
+            'the page loads no other file');
+    }
     const screen = await read_screen(page);
     assert.deepEqual(screen.text.slice(0, 4), [...title, prompt].map((row) => row.padEnd(80)));
     assert.ok(screen.text.slice(4).every((row) => row === ' '.repeat(80)), 'nothing below the prompt');
     assert_all_cells(screen, '07');
     assert.deepEqual(screen.cursor, [3, prompt.length]);
-    assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), true,
-        'the keys go to the screen from the start');
+    assert.equal(await keys_focused(page), true, 'the keys go to the screen from the start');
     await shot(page, 'prompt');
-    // A selection made with the mouse takes the focus away; typing still
-    // reaches the program.
+    // A click beside the screen takes the focus away from the field; typing
+    // still reaches the program.
     await page.mouse.click(5, 5);
-    assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), false);
+    assert.equal(await keys_focused(page), false);
     await page.keyboard.type('7');
     await page.waitForFunction((text) => document.querySelectorAll('#screen .row')[3].textContent.startsWith(text),
         { timeout: 15000 }, `${prompt}7`);
@@ -211,37 +345,137 @@ test('keys before the wait, a modifier and a held key do not end it; one fresh k
     }
 });
 
-test('a phone: a tap brings the keys back, and text from its on-screen keyboard', async () => {
-    const { page, errors } = await open_page();
-    await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+test('a phone: readable text, a keyboard for numbers, room at the edges, a tap for the key', async (t) => {
+    const phone = can.emulate
+        ? { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+        : { width: 390, height: 844 };
+    const { page, errors } = await open_page('', page_url(), phone);
+    const width = await page.evaluate(() => innerWidth);
+    if (width !== phone.width) {
+        t.diagnostic(`${browser_name}: the narrowest window is ${width} pixels wide`);
+    }
+    const font = await font_size(page);
+    assert.ok(font.css >= 12, `the screen's text at ${font.css} CSS px, at least 12`);
+    assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight), true,
+        'the page fits: no scroll');
+    assert.deepEqual(await page.$eval('#keys', (field) => ['inputmode', 'enterkeyhint', 'autocorrect'].map((a) => field.getAttribute(a))),
+        ['decimal', 'enter', 'off'], 'a keyboard for numbers, without prediction');
+    await shot(page, 'phone-prompt');
+    if (!can.touch) {
+        t.diagnostic(`${browser_name}: no taps through WebDriver; the phone's keyboard and taps left out`);
+        await page.close();
+        return;
+    }
     await page.evaluate(() => document.activeElement.blur());
     await page.tap('#screen');
-    assert.equal(await page.$eval('#keys', (field) => field === document.activeElement), true, 'the tap focused the keys');
+    assert.equal(await keys_focused(page), true, 'the tap focused the keys');
     // An on-screen keyboard sends text, not keys with names (Firefox's driver
     // takes one character at a time).
     for (const c of '99.999999') {
         await page.keyboard.sendCharacter(c);
     }
-    await page.keyboard.press('Enter');
+    if (await page.$eval('#enter', (button) => getComputedStyle(button).display !== 'none')) {
+        // A touch screen's own Enter, for number keyboards without one.
+        await page.tap('#enter');
+        assert.equal(await keys_focused(page), true, 'the keys keep the focus');
+    } else {
+        assert.notEqual(browser_name, 'chromium', 'Chromium emulates a touch screen: the Enter button is there');
+        await page.keyboard.press('Enter');
+    }
     await mode_is(page, 'key');
     assert.deepEqual((await read_screen(page)).text, finished_screen('99.999999', verdicts.heavy));
-    await shot(page, 'phone');
-    await page.keyboard.sendCharacter('k');
+    assert.equal(await page.$eval('#status', (s) => s.textContent), key_awaited, 'the page says what it awaits');
+    await shot(page, 'phone-wait');
+    // The key is a tap.
+    await page.tap('#screen');
+    await ended_with(page, 0);
+    // Landscape, the on-screen keyboard up; and 320 pixels wide, where the
+    // status line and the button keep off the edges.
+    await page.setViewport({ ...phone, width: 844, height: 200 });
+    const landscape = await font_size(page);
+    assert.ok(landscape.css >= 12, `landscape with the keyboard up: ${landscape.css} CSS px`);
+    await page.setViewport({ ...phone, width: 320, height: 640 });
+    const edges = await page.evaluate(() => ['#status', '#again'].map((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        return [box.left, innerWidth - box.right];
+    }));
+    for (const [left, right] of edges) {
+        assert.ok(left >= 8 && right >= 8, `the end line's room at the edges: ${left}, ${right}`);
+    }
+    await shot(page, 'phone-320-ended');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test("an on-screen keyboard's composition is typed once; its deletion erases", async (t) => {
+    if (!can.cdp) {
+        t.skip(`${browser_name}: no input method to drive`);
+        return;
+    }
+    const { page, errors } = await open_page();
+    const cdp = await page.createCDPSession();
+    // A key without a name, as Android keyboards send, then its text composed
+    // and committed.
+    const unnamed_key = async (commands = []) => {
+        for (const type of ['rawKeyDown', 'keyUp']) {
+            await cdp.send('Input.dispatchKeyEvent', { type, key: 'Unidentified', keyCode: 229, windowsVirtualKeyCode: 229, commands });
+        }
+    };
+    await unnamed_key();
+    await cdp.send('Input.imeSetComposition', { text: '6', selectionStart: 1, selectionEnd: 1 });
+    await unnamed_key();
+    await cdp.send('Input.imeSetComposition', { text: '65', selectionStart: 2, selectionEnd: 2 });
+    await settle(page);
+    assert.equal((await read_screen(page)).text[3], prompt.padEnd(80), 'nothing typed while it composes');
+    await cdp.send('Input.insertText', { text: '65' });
+    await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
+        { timeout: 15000 }, `${prompt}65`.padEnd(80));
+    // A deletion that comes only as the field's editing, then a digit.
+    await unnamed_key(['deleteBackward']);
+    await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
+        { timeout: 15000 }, `${prompt}6`.padEnd(80));
+    await unnamed_key();
+    await cdp.send('Input.insertText', { text: '9' });
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    assert.deepEqual((await read_screen(page)).text, finished_screen('69', verdicts.passable));
+    await shot(page, 'composed');
+    await unnamed_key();
     await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test('a line longer than a block is handed over in parts', async () => {
+test('a line longer than a block is handed over in parts, and its rest never reaches the next run', async () => {
     const { page } = await open_page();
     // 520 blanks and the number: the program takes 512 bytes at a time.
     await page.keyboard.type(`${' '.repeat(520)}65`);
     await page.keyboard.press('Enter');
     await mode_is(page, 'key');
-    const screen = await read_screen(page);
-    assert.ok(screen.text.includes(verdicts.passable[4].padEnd(80)), 'the number after the first block was read');
+    assert.ok((await read_screen(page)).text.includes(verdicts.passable[4].padEnd(80)), 'the number after the first block was read');
     await page.keyboard.press('KeyQ');
     await ended_with(page, 0);
+
+    // The number read from the first block, the rest of the line left unread.
+    await page.click('#again');
+    await mode_is(page, 'line');
+    await page.keyboard.type(`65${' '.repeat(520)}70`);
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    assert.ok((await read_screen(page)).text.includes(verdicts.passable[4].padEnd(80)));
+    await page.keyboard.press('KeyQ');
+    await ended_with(page, 0);
+    await page.click('#again');
+    await page.waitForFunction(() => ['line', 'key'].includes(document.getElementById('screen').dataset.mode),
+        { timeout: 15000 });
+    await settle(page);
+    const second = await read_screen(page);
+    assert.equal(second.mode, 'line', 'the next run waits for its own entry');
+    assert.deepEqual(second.text.slice(0, 5), [...title, prompt, ''].map((row) => row.padEnd(80)));
+    await shot(page, 'long-line-next-run');
+    await type_entry(page, ['1', '2', '0', 'Enter']);
+    await mode_is(page, 'key');
+    assert.deepEqual((await read_screen(page)).text, finished_screen('120', verdicts.heavy));
     await page.close();
 });
 
@@ -309,7 +543,8 @@ test('the exit status under the screen, and a second run on the cleared screen',
     const second = await read_screen(page);
     assert.deepEqual(second.text.slice(0, 4), [...title, prompt].map((row) => row.padEnd(80)));
     assert.deepEqual(second.cursor, [3, prompt.length]);
-    assert.equal(await page.$eval('#status', (s) => s.hidden), true, 'no status while a run goes on');
+    assert.deepEqual(await page.$eval('#status', (s) => [s.dataset.status === undefined, s.textContent]), [true, ''],
+        'no status while a run goes on');
     await shot(page, 'second-run');
     await type_entry(page, ['1', '5', '0', 'Enter']);
     await mode_is(page, 'key');
@@ -329,5 +564,267 @@ test('opened from disk, a whole weighing', async () => {
     await page.keyboard.press('Escape');
     await ended_with(page, 0);
     assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the text grows with the zoom; where 80 columns do not fit, the screen scrolls sideways to the cursor', async (t) => {
+    if (!can.emulate) {
+        t.diagnostic(`${browser_name}: no zoom through WebDriver; only 100%`);
+    }
+    // A zoom of z: the window's CSS pixels fewer by z, each z device pixels.
+    const zooms = can.emulate ? [1, 2, 4] : [1];
+    const sizes = {};
+    for (const zoom of zooms) {
+        const viewport = can.emulate
+            ? { width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom }
+            : { width: 1280, height: 800 };
+        const { page } = await open_page('', page_url(), viewport);
+        sizes[zoom] = (await font_size(page)).device;
+        // The screen stays whole, 25 rows of 80 cells; the cursor in view
+        // once a long entry has taken it to the right.
+        await page.keyboard.type('1'.repeat(44));
+        await page.waitForFunction(() => document.querySelector('#screen .cursor').dataset.col === '76', { timeout: 15000 });
+        await settle(page);
+        const screen = await read_screen(page);
+        assert.ok(screen.text.every((row) => row.length === 80) && screen.text.length === 25, `${zoom * 100}%: 80x25`);
+        const view = await page.evaluate(() => {
+            const frame = document.getElementById('frame').getBoundingClientRect();
+            const cursor = document.querySelector('#screen .cursor').getBoundingClientRect();
+            return { frame: [frame.left, frame.right], cursor: [cursor.left, cursor.right], width: innerWidth };
+        });
+        assert.ok(view.cursor[0] >= view.frame[0] && view.cursor[1] <= view.frame[1] && view.frame[1] <= view.width,
+            `${zoom * 100}%: the cursor in view, ${JSON.stringify(view)}`);
+        await shot(page, `zoom-${zoom * 100}`);
+        await page.close();
+    }
+    if (can.emulate) {
+        assert.ok(sizes[2] >= 1.5 * sizes[1], `200%: ${sizes[2]} device px against ${sizes[1]} at 100%`);
+        assert.ok(sizes[4] >= 2 * sizes[1], `400%: ${sizes[4]} device px against ${sizes[1]} at 100%`);
+    }
+});
+
+test("rows grow with text spacing; a coloured screen is one colour; the cursor shows in forced colours", async (t) => {
+    // The spacing of WCAG's text spacing criterion, as its bookmarklet sets it.
+    const { page } = await open_page('?warna=1F', page_url('?warna=1F'), { width: 1000, height: 700 });
+    await page.evaluate(() => {
+        const style = document.createElement('style');
+        style.textContent = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }';
+        document.head.append(style);
+    });
+    await settle(page);
+    const rows = await page.evaluate(() => [...document.querySelectorAll('#screen .row')].slice(0, 4).map((row) => {
+        const range = document.createRange();
+        range.selectNodeContents(row);
+        const glyphs = [...range.getClientRects()];
+        const box = row.getBoundingClientRect();
+        return { top: box.top, bottom: box.bottom, glyphs_top: Math.min(...glyphs.map((g) => g.top)),
+            glyphs_bottom: Math.max(...glyphs.map((g) => g.bottom)), font: parseFloat(getComputedStyle(row).fontSize) };
+    }));
+    for (const [r, row] of rows.entries()) {
+        // WebKit makes the line a whole number of pixels.
+        assert.ok(row.bottom - row.top >= 1.5 * row.font - 1, `row ${r} as tall as its line: ${JSON.stringify(row)}`);
+        assert.ok(row.glyphs_top >= row.top - 0.5 && row.glyphs_bottom <= row.bottom + 0.5,
+            `row ${r} holds its glyphs, descenders included: ${JSON.stringify(row)}`);
+    }
+    await shot(page, 'text-spacing');
+    await page.close();
+
+    // Blue cells (#0000aa) and white text: darker blue than the cells' is a
+    // seam between rows, or an edge of another colour.
+    const seams = [{ width: 1000, height: 700 }];
+    if (can.emulate) {
+        seams.push({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    }
+    for (const viewport of seams) {
+        const { page: coloured } = await open_page('?warna=1F', page_url('?warna=1F'), viewport);
+        await shot(coloured, `warna-1F-${viewport.width}`);
+        const dark = await count_pixels(coloured, '#screen', 'b < 160');
+        assert.equal(dark.count, 0, `${JSON.stringify(viewport)}: ${dark.count} of ${dark.of} pixels darker than the cells`);
+        await coloured.close();
+    }
+
+    if (!can.cdp) {
+        t.diagnostic(`${browser_name}: no forced colours to emulate`);
+        return;
+    }
+    const { page: forced } = await open_page();
+    const cdp = await forced.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    // The cursor held in the shown half of its blink.
+    await forced.evaluate(() => document.getAnimations().forEach((a) => { a.pause(); a.currentTime = 0; }));
+    await settle(forced);
+    // The cursor's cell is a blank: it has a second colour only where the
+    // cursor shows.
+    const cell = await count_pixels(forced, '#screen .cursor', 'false', 0);
+    await shot(forced, 'forced-colours');
+    assert.ok(cell.colours >= 2, `the cursor shows in forced colours: ${cell.colours} colour in its cell`);
+    await forced.close();
+});
+
+test('a screen reader hears the output once, line by line, each key typed, and the clear', async () => {
+    const { page } = await open_page();
+    const said = await page.$$eval('#log > *', (entries) => entries.map((e) => e.textContent));
+    // The run's lines as the log says them: frames by what they are, blanks
+    // at either end left out.
+    const run = verdicts.passable;
+    assert.deepEqual(said, ['garis 48 tanda bintang', run[1], 'garis 48 tanda bintang', run[3].trimEnd()],
+        'the title and the prompt');
+    assert.deepEqual(await page.$eval('#keys', (field) => field.getAttribute('aria-label')), run[3].trimEnd(),
+        'the field labelled by the prompt');
+    assert.deepEqual(await page.$eval('#status', (s) => [s.getAttribute('role'), s.hidden, s.textContent]), ['status', false, ''],
+        'the status line is a live region before it has a text');
+    assert.equal(await page.$$eval('#screen .row:not([aria-hidden="true"])', (rows) => rows.length), 4,
+        'rows of blanks are not read');
+    assert.equal(await page.$eval('#screen', (screen) => screen.closest('[aria-live], [role="log"], [role="status"]')), null,
+        'the drawn screen is not read again at each change');
+    await listen_to_live_regions(page);
+
+    await type_entry(page, ['6', '5']);
+    assert.deepEqual(await live_texts(page, 2), [['log', '6'], ['log', '5']], 'each key as typed, not the row');
+    await type_entry(page, ['Backspace', '5', 'Enter']);
+    await mode_is(page, 'key');
+    assert.deepEqual(await live_texts(page, 8), [['log', '5 dipadam'], ['log', '5'],
+        ['log', run[4]], ['log', run[10].trim()], ['log', 'garis 49 tanda bintang'],
+        ['log', run[14]], ['log', 'garis 49 tanda bintang'],
+        ['status', key_awaited]], 'the verdict and the rest, line by line; the key awaited');
+    assert.equal(await page.$eval('#keys', (field) => field.getAttribute('aria-label')), key_awaited);
+    await page.keyboard.press('KeyK');
+    await run_ended(page);
+    assert.deepEqual(await live_texts(page, 2), [['log', 'Skrin dikosongkan.'], ['status', 'Program tamat dengan status keluar 0.']],
+        'the clear in one sentence, then the status');
+    assert.equal(await page.$$eval('#screen .row:not([aria-hidden="true"])', (rows) => rows.length), 0);
+    await page.close();
+});
+
+test('in a frame of another page: the focus stays there until the frame is clicked, and shows', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(`${server.url}/${basename(host_file)}`);
+    // `fn(window, document)` run in the frame, reached from the host.
+    const in_frame = (fn) => page.evaluate((source) => {
+        const view = document.getElementById('embedded').contentWindow;
+        return new Function(`return ${source}`)()(view, view.document);
+    }, String(fn));
+    await page.waitForFunction(() => document.getElementById('embedded').contentDocument
+        ?.getElementById('screen')?.dataset.mode === 'line', { timeout: 15000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'search', 'the host keeps the focus');
+    await page.keyboard.type('abc');
+    assert.equal(await page.$eval('#search', (search) => search.value), 'abc', "the host's typing stays the host's");
+    const unfocused = await in_frame((w, d) => ({
+        focus: d.getElementById('frame').dataset.focus,
+        blink: w.getComputedStyle(d.querySelector('#screen .cursor'), '::after').animationName,
+        row: d.querySelectorAll('#screen .row')[3].textContent.trimEnd(),
+        font: parseFloat(w.getComputedStyle(d.getElementById('screen')).fontSize),
+    }));
+    assert.deepEqual(unfocused, { focus: 'no', blink: 'none', row: prompt.trimEnd(), font: unfocused.font },
+        'no keys reach the program: the frame says so, the cursor stands still');
+    assert.ok(unfocused.font >= 12, `the frame's text at ${unfocused.font} px`);
+    await shot(page, 'frame-unfocused');
+
+    // A click on the screen in the frame gives it the keys.
+    const [x, y] = await page.evaluate(() => {
+        const frame = document.getElementById('embedded').getBoundingClientRect();
+        return [frame.left + 100, frame.top + 60];
+    });
+    await page.mouse.click(x, y);
+    await page.waitForFunction(() => document.getElementById('embedded').contentDocument
+        .getElementById('frame').dataset.focus === 'yes', { timeout: 15000 });
+    const focused = await in_frame((w, d) => ({
+        blink: w.getComputedStyle(d.querySelector('#screen .cursor'), '::after').animationName,
+        outline: w.getComputedStyle(d.getElementById('frame')).outlineStyle,
+        keys: d.activeElement.id,
+    }));
+    assert.deepEqual(focused, { blink: 'blink', outline: 'solid', keys: 'keys' }, 'keys reach the program, and it shows');
+    await shot(page, 'frame-focused');
+    await type_entry(page, ['6', '5', 'Enter']);
+    await page.waitForFunction(() => document.getElementById('embedded').contentDocument
+        .getElementById('screen').dataset.mode === 'key', { timeout: 15000 });
+    assert.deepEqual(await in_frame((w, d) => [...d.querySelectorAll('#screen .row')].map((row) => row.textContent)),
+        finished_screen('65', verdicts.passable));
+    assert.equal(await page.$eval('#search', (search) => search.value), 'abc');
+    await page.close();
+});
+
+test('text pasted after a click beside the screen, or dropped on it, is typed; a right click offers Paste', async () => {
+    const { page, errors } = await open_page();
+    const control = async (key, commands) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key, chromium ? { commands } : {});
+        await page.keyboard.up('Control');
+    };
+    if (chromium) {
+        // Headless Chromium's clipboard is written through its permission.
+        await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
+        await page.evaluate(() => navigator.clipboard.writeText('72.5'));
+    } else {
+        // Copied with the browser's own Ctrl-C from a field put in the page
+        // for it, and taken out again.
+        await page.evaluate(() => {
+            const source = document.createElement('textarea');
+            source.id = 'copied';
+            source.value = '72.5';
+            document.body.append(source);
+            source.select();
+        });
+        await control('KeyC', ['copy']);
+        await page.evaluate(() => document.getElementById('copied').remove());
+    }
+    await page.mouse.click(5, 5);
+    assert.equal(await keys_focused(page), false, 'the click took the focus from the field');
+    await control('KeyV', ['paste']);
+    await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
+        { timeout: 15000 }, `${prompt}72.5`.padEnd(80));
+
+    // A drop of text on the screen.
+    const [x, y] = await page.evaluate(() => {
+        const box = document.querySelectorAll('#screen .row')[10].getBoundingClientRect();
+        return [box.left + 200, box.top + box.height / 2];
+    });
+    if (chromium) {
+        const cdp = await page.createCDPSession();
+        const data = { items: [{ mimeType: 'text/plain', data: '5' }], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop']) {
+            await cdp.send('Input.dispatchDragEvent', { type, x, y, data });
+        }
+    } else {
+        await page.evaluate((at_x, at_y) => {
+            const data = new DataTransfer();
+            data.setData('text/plain', '5');
+            const target = document.elementFromPoint(at_x, at_y);
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+                target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true, clientX: at_x, clientY: at_y }));
+            }
+        }, x, y);
+    }
+    await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
+        { timeout: 15000 }, `${prompt}72.55`.padEnd(80));
+
+    // The menu of a right click on the screen is the field's, which has Paste.
+    await page.evaluate(() => {
+        window.menu_of = null;
+        document.addEventListener('contextmenu', (event) => {
+            window.menu_of = event.target.id;
+            event.preventDefault();  // no menu left open in the browser
+        }, { once: true });
+    });
+    await page.mouse.click(x, y, { button: 'right' });
+    await page.waitForFunction(() => window.menu_of !== null, { timeout: 15000 });
+    assert.equal(await page.evaluate(() => window.menu_of), 'keys', "the right click's menu is the field's");
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    assert.deepEqual((await read_screen(page)).text, finished_screen('72.55', verdicts.great));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('axe-core finds no WCAG 2.1 A or AA violation at the prompt, after the verdict, at the end', async () => {
+    const { page } = await open_page();
+    assert.deepEqual(await axe_violations(page), [], 'at the prompt');
+    await type_entry(page, ['6', '5', 'Enter']);
+    await mode_is(page, 'key');
+    assert.deepEqual(await axe_violations(page), [], 'after the verdict');
+    await page.keyboard.press('KeyK');
+    await run_ended(page);
+    assert.deepEqual(await axe_violations(page), [], 'at the end');
     await page.close();
 });
