@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timbang::console console;
     capture out;
     capture err;
-    const int status = timbang::run_dialogue(console, input, out.stream(), err.stream());
+    const timbang::exit_status status = timbang::run_dialogue(console, input, out.stream(), err.stream());
 
     const std::string got_out = out.text();
     const std::string got_err = err.text();
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got_err != want_err) {
         fail("standard error does not say why there is no verdict", got_out, got_err);
     }
-    if (status != (want_verdict.empty() ? 1 : 0)) {
+    if (status != (want_verdict.empty() ? timbang::exit_status::no_weight : timbang::exit_status::success)) {
         fail("the exit status disagrees with the output", got_out, got_err);
     }
     return 0;

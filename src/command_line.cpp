@@ -24,7 +24,7 @@ constexpr std::string_view help_text =
 
 namespace timbang {
 
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+std::optional<exit_status> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     std::string_view answer;
     for (int i = 1; i < argc && answer.empty(); ++i) {
         const std::string_view argument = argv[i];
@@ -41,9 +41,9 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
     stream.put(answer);
     if (const int error = stream.finish(); error != 0) {
         report_failed_output(error, err);
-        return 2;
+        return exit_status::output_failed;
     }
-    return 0;
+    return exit_status::success;
 }
 
 }  // namespace timbang

@@ -20,8 +20,6 @@ constexpr std::string_view thanks = "Terima Kasih Kerana Menggunakan Program ini
 constexpr std::string_view not_a_number = "\n!! Berat tidak sah: itu bukan nombor\n";
 constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
 
-enum exit_status { weighed = 0, no_valid_weight = 1, output_failed = 2 };
-
 // Nothing is left to tell of an error stream that cannot be written.
 void complain(std::string_view message, std::FILE* err) noexcept {
     std::fwrite(message.data(), 1, message.size(), err);
@@ -29,7 +27,8 @@ void complain(std::string_view message, std::FILE* err) noexcept {
 
 }  // namespace
 
-int timbang::run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err) {
+timbang::exit_status timbang::run_dialogue(console& console, byte_source& input, std::FILE* stream,
+                                           std::FILE* err) {
     timbang::output out(stream);
     // A file that takes both streams (2>&1, nohup) would begin with the
     // message, since the error stream is written at once and the output
@@ -71,7 +70,7 @@ int timbang::run_dialogue(console& console, byte_source& input, std::FILE* strea
     // A file receives the output only now, after the clear.
     if (const int error = out.finish(); error != 0) {
         timbang::report_failed_output(error, err);
-        return output_failed;
+        return exit_status::output_failed;
     }
-    return verdict ? weighed : no_valid_weight;
+    return verdict ? exit_status::success : exit_status::no_weight;
 }
