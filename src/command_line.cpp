@@ -18,7 +18,7 @@ constexpr std::string_view help_text =
     "mengosongkan skrin. Ia tidak menerima argumen; selain --help dan --version,\n"
     "argumen diabaikan. Panduan penuh: man timbang. Status keluar: 0 jika\n"
     "keputusan diberi, 1 jika tiada berat yang sah, 2 jika output standard gagal\n"
-    "ditulis.\n";
+    "ditulis, 3 jika input standard gagal dibaca.\n";
 
 }  // namespace
 

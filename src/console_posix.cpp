@@ -10,6 +10,11 @@
 // puts it back first: the key, every signal that ends the process (which
 // then ends it by that signal), and every signal that stops it (the wait
 // takes the terminal again when the run is continued).
+//
+// The standard streams are taken as other programs left them: a descriptor
+// left non-blocking (its open file is shared, so its flags stay as they are)
+// or a terminal left raw still gives the whole entry and takes the whole
+// output. A terminal that goes away ends the run as its hangup does.
 #include "console.hpp"
 
 #include <array>
@@ -22,6 +27,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -29,23 +35,99 @@
 
 namespace timbang {
 
-void prepare_standard_output() noexcept {
-    if (isatty(STDOUT_FILENO) != 0) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, 512);
+namespace {
+
+// Waits until `fd` is ready for `events`, or has hung up or failed: the next
+// read or write tells which.
+void wait_until_ready(int fd, short events) noexcept {
+    pollfd watched{fd, events, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
-std::size_t read_standard_input(std::span<char> into) noexcept {
+// Whether the terminal on `fd` has gone away: closed, its line hung up. Its
+// reads then give nothing, or EIO, and only poll tells that from an end of
+// the input typed as Ctrl-D, or from a run in the background.
+bool hung_up(int fd) noexcept {
+    pollfd watched{fd, POLLIN, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
+}
+
+// The kernel sends the hangup to the session's leader, and the shell passes
+// it on, after the run may already have found its terminal gone. Taken as
+// the hangup itself, a lost terminal ends the run the same way whichever
+// comes first. Returns only when SIGHUP is ignored (nohup) or blocked.
+void end_as_hangup() noexcept { raise(SIGHUP); }
+
+bool is_canonical(int fd) noexcept {
+    termios settings{};
+    return tcgetattr(fd, &settings) != 0 || (settings.c_lflag & ICANON) != 0;
+}
+
+}  // namespace
+
+bool is_terminal(std::FILE* stream) noexcept {
+    const int fd = fileno(stream);
+    return fd >= 0 && isatty(fd) != 0;
+}
+
+int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
+    const int fd = fileno(stream);
+    if (fd < 0) {
+        return EBADF;
+    }
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+            continue;
+        }
+        if (put == 0) {
+            return EIO;  // nothing taken, and no error to tell why
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(fd, POLLOUT);  // a full pipe, or a terminal held by Ctrl-S
+        } else if (error != EINTR) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+raw_block read_standard_input(std::span<char> into) noexcept {
+    // Noted at the first read, before any hangup: a terminal that has hung
+    // up no longer says that it is one.
+    static const bool from_terminal = isatty(STDIN_FILENO) != 0;
     for (;;) {
         const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
+        if (got > 0) {
+            return {static_cast<std::size_t>(got), 0};
         }
-        if (errno != EINTR) {
-            return 0;  // a read that fails ends the input, like its end
+        const int error = got == 0 ? 0 : errno;
+        if (error == EINTR) {
+            continue;
         }
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(STDIN_FILENO, POLLIN);  // non-blocking, and nothing typed yet
+            continue;
+        }
+        if (from_terminal && (got == 0 || error == EIO)) {
+            if (hung_up(STDIN_FILENO)) {
+                end_as_hangup();
+                return {};  // SIGHUP ignored: the run goes on without its terminal
+            }
+            // Non-canonical with a MIN of 0, nothing typed yet; Ctrl-D ends
+            // no input in that mode.
+            if (got == 0 && !is_canonical(STDIN_FILENO)) {
+                wait_until_ready(STDIN_FILENO, POLLIN);
+                continue;
+            }
+        }
+        if (got == 0 || error == EBADF) {
+            return {};  // the end; or a closed input, or one open only for writing (nohup)
+        }
+        return {0, error};
     }
 }
 
@@ -359,6 +441,7 @@ bool read_one_key() noexcept {
 
 struct console::state {
     int tty = -1;  // -1: no terminal
+    bool entry_typed = false;
     bool can_clear = false;
     bool key_read = false;  // the last wait ended with a key
 };
@@ -385,6 +468,7 @@ console::console() noexcept : state_(new (std::nothrow) state) {
         tty = -1;
     }
     state_->tty = tty;
+    state_->entry_typed = isatty(STDIN_FILENO) != 0;
     const char* term = std::getenv("TERM");
     // A dumb terminal does not know the sequences; they would show as text.
     state_->can_clear = state_->tty >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
@@ -395,6 +479,10 @@ console::~console() {
         close(state_->tty);
     }
 }
+
+bool console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
+
+bool console::has_terminal() const noexcept { return state_ && state_->tty >= 0; }
 
 void console::wait_for_key() noexcept {
     if (!state_ || state_->tty < 0) {

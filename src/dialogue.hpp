@@ -10,8 +10,8 @@
 
 namespace timbang {
 
-// Weighs once. Returns how the run went: a verdict, no weight, or a `stream`
-// that could not be written.
+// Weighs once. Returns how the run went: a verdict, no weight, a standard
+// input that could not be read, or a `stream` that could not be written.
 exit_status run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err);
 
 }  // namespace timbang

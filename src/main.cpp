@@ -14,8 +14,9 @@ int main(int argc, char* argv[]) {
     }
     // The console notes the terminal's state before anything is shown.
     timbang::console console;
-    timbang::prepare_standard_output();
-    timbang::text_input input(timbang::read_standard_input);
+    timbang::text_input input(timbang::read_standard_input, console.entry_is_typed()
+                                                                ? timbang::carriage_return::ends_line
+                                                                : timbang::carriage_return::dropped);
     // Not a return: on the web page the run has paused for input, after which
     // what main returns is lost.
     std::exit(timbang::code(timbang::run_dialogue(console, input, stdout, stderr)));
