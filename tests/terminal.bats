@@ -613,3 +613,70 @@ ROWS
         cmp "$dir/want" "$run/log"
     done
 }
+
+@test "SIGTTOU ignored, a run in the background: no wait, and the shell's next command echoes with its settings" {
+    printf '65\n' >"$dir/in"
+    for shell in dash 'bash --norc --noprofile'; do
+        echo "shell: $shell"
+        # shellcheck disable=SC2086
+        start_shell $shell
+        note_settings before
+        type_line "trap '' TTOU"
+        type_line "$(program_line) <'$dir/in' >/dev/null &"
+        wait_until 'the PID' has_pid
+        wait_until 'the end of the run' gone
+        type_line 'echo "ne""xt"'
+        wait_until 'the echo' eval 'screen | grep -qx next'
+        screen_has '$ echo "ne""xt"'
+        note_settings after
+        same_settings before after
+    done
+}
+
+@test "settings another process changes during the wait stay; what the wait changed is put back" {
+    # stty from another terminal turns ixany and tostop on; the script notes
+    # them, turns them off and notes the rest.
+    after_run='stty -a >after-all; stty -ixany -tostop; stty -g >after-undone'
+    start_run_to_key_wait
+    stty -F "$tty" ixany tostop
+    keys x
+    wait_for_end
+    [ "$(cat "$run/status")" = 0 ]
+    for setting in ixany tostop; do
+        tr '\n;' '  ' <"$run/after-all" | grep -qE "(^| )$setting( |$)" || { echo "$setting undone:"; cat "$run/after-all"; return 1; }
+    done
+    cmp "$run/before" "$run/after-undone"
+}
+
+@test "a key held down, repeated every 20 ms, ends the wait while it is still held" {
+    start_run_to_key_wait
+    # tmux types what the command writes, byte by byte, for 6 seconds, then
+    # the command notes that it is done.
+    tmux_ pipe-pane -I -t "$pane" \
+        "perl -e '\$| = 1; for (1 .. 300) { print q(x); select(undef, undef, undef, 0.02) }'; touch '$run/fed'"
+    wait_for_end
+    [ ! -e "$run/fed" ] || { echo "the wait ended only when the key was let go"; return 1; }
+    tmux_ pipe-pane -t "$pane"
+    [ "$(cat "$run/status")" = 0 ]
+    cmp "$run/before" "$run/after"
+}
+
+@test "a terminal that goes away, during the entry or the wait: the run ends as by its hangup, status 129" {
+    # The script outlives the hangup to note the status, and then ends. A
+    # trap, unlike ignoring SIGHUP, does not pass on to the program.
+    before_run='trap : HUP'
+    after_run='mv status.part status; exit'
+    for phase in entry wait; do
+        echo "phase: $phase"
+        pane=''
+        start_run
+        wait_for_prompt
+        if [ "$phase" = wait ]; then
+            keys 65 Enter
+            wait_for_key_wait
+        fi
+        tmux_ kill-pane -t "$pane"
+        wait_for_end
+        [ "$(cat "$run/status")" = 129 ] || { echo "status $(cat "$run/status")"; return 1; }
+    done
+}
