@@ -666,17 +666,24 @@ ROWS
     # trap, unlike ignoring SIGHUP, does not pass on to the program.
     before_run='trap : HUP'
     after_run='mv status.part status; exit'
+    output_with $'\n!! Keputusanya  Boleh tahan aa\n' >"$dir/want"
+    head -c $((49 + 48 + 49 + 32)) "$dir/want" >"$dir/head"
     for phase in entry wait; do
         echo "phase: $phase"
         pane=''
-        start_run
-        wait_for_prompt
-        if [ "$phase" = wait ]; then
-            keys 65 Enter
-            wait_for_key_wait
+        if [ "$phase" = entry ]; then
+            # Into a file, which shows that the run ends there, as the
+            # hangup ends it: nothing follows the prompt.
+            redirections='>out'
+            start_run
+            wait_until 'the prompt in the file' cmp -s "$dir/head" "$run/out"
+        else
+            redirections=''
+            start_run_to_key_wait
         fi
         tmux_ kill-pane -t "$pane"
         wait_for_end
         [ "$(cat "$run/status")" = 129 ] || { echo "status $(cat "$run/status")"; return 1; }
+        [ "$phase" = wait ] || cmp "$dir/head" "$run/out"
     done
 }
