@@ -1,7 +1,10 @@
 #!/bin/sh
 # Instructions of a whole run, counted by valgrind's callgrind: timbang
 # against bench/scanf_reader.c, each reading "65" and a line end from a file,
-# with no terminal (setsid), so the key wait returns at once.
+# with no terminal (setsid), so the key wait returns at once. The C program
+# is counted twice: linked as cc links it by default (dynamically), and
+# linked as timbang is by default, static-pie with packed relative
+# relocations, so that the two start the same way.
 # Usage: bench/instructions.sh path/to/timbang [work-directory]
 set -eu
 timbang=$(realpath "${1:?usage: bench/instructions.sh path/to/timbang [work-directory]}")
@@ -11,6 +14,7 @@ command -v valgrind >/dev/null 2>&1 || { echo "valgrind is missing: apt-get inst
 
 mkdir -p "$work"
 cc -O2 -o "$work/scanf_reader" "$here/scanf_reader.c"
+cc -O2 -fPIE -static-pie -Wl,-z,pack-relative-relocs -o "$work/scanf_reader_static" "$here/scanf_reader.c"
 printf '65\n' >"$work/one.txt"
 
 count() {
@@ -19,5 +23,12 @@ count() {
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/callgrind.log"
 }
 c=$(count "$work/scanf_reader")
+s=$(count "$work/scanf_reader_static")
 t=$(count "$timbang")
-awk -v c="$c" -v t="$t" 'BEGIN { printf "scanf_reader %d\ntimbang      %d\nratio        %.2f\n", c, t, t / c }'
+awk -v c="$c" -v s="$s" -v t="$t" 'BEGIN {
+    printf "scanf_reader, dynamic      %d\n", c
+    printf "scanf_reader, static-pie   %d\n", s
+    printf "timbang                    %d\n", t
+    printf "timbang / scanf_reader, dynamic     %.2f\n", t / c
+    printf "timbang / scanf_reader, static-pie  %.2f\n", t / s
+}'

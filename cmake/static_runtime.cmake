@@ -20,6 +20,14 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
     if(TIMBANG_HAS_STATIC_PIE)
         set_target_properties(timbang timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_link_options(timbang PRIVATE -static-pie)
+        # A static-pie program relocates itself before main: one relocation
+        # for each address in its data, a third of a one-line run's
+        # instructions. Packed (DT_RELR, binutils 2.38 and glibc 2.36), most
+        # of them are a bit each in a few words, applied a word at a time.
+        check_linker_flag(CXX -Wl,-z,pack-relative-relocs TIMBANG_HAS_PACK_RELATIVE_RELOCS)
+        if(TIMBANG_HAS_PACK_RELATIVE_RELOCS)
+            target_link_options(timbang PRIVATE -Wl,-z,pack-relative-relocs)
+        endif()
     elseif(TIMBANG_HAS_STATIC)
         target_link_options(timbang PRIVATE -static)
     else()
