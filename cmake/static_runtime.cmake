@@ -24,8 +24,14 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
         # for each address in its data, a third of a one-line run's
         # instructions. Packed (DT_RELR, binutils 2.38 and glibc 2.36), most
         # of them are a bit each in a few words, applied a word at a time.
-        check_linker_flag(CXX -Wl,-z,pack-relative-relocs TIMBANG_HAS_PACK_RELATIVE_RELOCS)
-        if(TIMBANG_HAS_PACK_RELATIVE_RELOCS)
+        # A linker that lacks them (binutils 2.40 for arm64) links anyway,
+        # with a warning that it ignored the option: that counts as lacking.
+        include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,-z,pack-relative-relocs)
+        check_cxx_source_compiles("int main() { return 0; }" TIMBANG_LINKER_PACKS_RELOCS
+            FAIL_REGEX "pack-relative-relocs")
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        if(TIMBANG_LINKER_PACKS_RELOCS)
             target_link_options(timbang PRIVATE -Wl,-z,pack-relative-relocs)
         endif()
     elseif(TIMBANG_HAS_STATIC)
