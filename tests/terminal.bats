@@ -637,28 +637,36 @@ ROWS
     # stty from another terminal turns ixany and tostop on; the script notes
     # them, turns them off and notes the rest.
     after_run='stty -a >after-all; stty -ixany -tostop; stty -g >after-undone'
-    start_run_to_key_wait
-    stty -F "$tty" ixany tostop
-    keys x
-    wait_for_end
-    [ "$(cat "$run/status")" = 0 ]
-    for setting in ixany tostop; do
-        tr '\n;' '  ' <"$run/after-all" | grep -qE "(^| )$setting( |$)" || { echo "$setting undone:"; cat "$run/after-all"; return 1; }
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        stty -F "$tty" ixany tostop
+        keys x
+        wait_for_end
+        [ "$(cat "$run/status")" = 0 ]
+        for setting in ixany tostop; do
+            tr '\n;' '  ' <"$run/after-all" | grep -qE "(^| )$setting( |$)" || { echo "$setting undone:"; cat "$run/after-all"; return 1; }
+        done
+        cmp "$run/before" "$run/after-undone"
     done
-    cmp "$run/before" "$run/after-undone"
 }
 
 @test "a key held down, repeated every 20 ms, ends the wait while it is still held" {
-    start_run_to_key_wait
-    # tmux types what the command writes, byte by byte, for 6 seconds, then
-    # the command notes that it is done.
-    tmux_ pipe-pane -I -t "$pane" \
-        "perl -e '\$| = 1; for (1 .. 300) { print q(x); select(undef, undef, undef, 0.02) }'; touch '$run/fed'"
-    wait_for_end
-    [ ! -e "$run/fed" ] || { echo "the wait ended only when the key was let go"; return 1; }
-    tmux_ pipe-pane -t "$pane"
-    [ "$(cat "$run/status")" = 0 ]
-    cmp "$run/before" "$run/after"
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        # tmux types what the command writes, byte by byte, for 6 seconds,
+        # then the command notes that it is done.
+        tmux_ pipe-pane -I -t "$pane" \
+            "perl -e '\$| = 1; for (1 .. 300) { print q(x); select(undef, undef, undef, 0.02) }'; touch '$run/fed'"
+        wait_for_end
+        [ ! -e "$run/fed" ] || { echo "the wait ended only when the key was let go"; return 1; }
+        tmux_ pipe-pane -t "$pane"
+        [ "$(cat "$run/status")" = 0 ]
+        cmp "$run/before" "$run/after"
+    done
 }
 
 @test "a terminal that goes away, during the entry or the wait: the run ends as by its hangup, status 129" {
@@ -668,8 +676,9 @@ ROWS
     after_run='mv status.part status; exit'
     output_with $'\n!! Keputusanya  Boleh tahan aa\n' >"$dir/want"
     head -c $((49 + 48 + 49 + 32)) "$dir/want" >"$dir/head"
-    for phase in entry wait; do
-        echo "phase: $phase"
+    while read -r shell phase; do
+        echo "shell: $shell, phase: $phase"
+        script_shell=$shell
         pane=''
         if [ "$phase" = entry ]; then
             # Into a file, which shows that the run ends there, as the
@@ -685,5 +694,10 @@ ROWS
         wait_for_end
         [ "$(cat "$run/status")" = 129 ] || { echo "status $(cat "$run/status")"; return 1; }
         [ "$phase" = wait ] || cmp "$dir/head" "$run/out"
-    done
+    done <<'ROWS'
+dash entry
+dash wait
+bash entry
+bash wait
+ROWS
 }
