@@ -20,6 +20,20 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
     if(TIMBANG_HAS_STATIC_PIE)
         set_target_properties(timbang timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_link_options(timbang PRIVATE -static-pie)
+        # A static-pie program relocates itself before main: one relocation
+        # for each address in its data, a third of a one-line run's
+        # instructions. Packed (DT_RELR, binutils 2.38 and glibc 2.36), most
+        # of them are a bit each in a few words, applied a word at a time.
+        # A linker that lacks them (binutils 2.40 for arm64) links anyway,
+        # with a warning that it ignored the option: that counts as lacking.
+        include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,-z,pack-relative-relocs)
+        check_cxx_source_compiles("int main() { return 0; }" TIMBANG_LINKER_PACKS_RELOCS
+            FAIL_REGEX "pack-relative-relocs")
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        if(TIMBANG_LINKER_PACKS_RELOCS)
+            target_link_options(timbang PRIVATE -Wl,-z,pack-relative-relocs)
+        endif()
     elseif(TIMBANG_HAS_STATIC)
         target_link_options(timbang PRIVATE -static)
     else()

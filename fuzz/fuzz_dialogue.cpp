@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     timbang::console console;
     capture out;
     capture err;
-    const int status = timbang::run_dialogue(console, input, out.stream(), err.stream());
+    const timbang::exit_status status = timbang::run_dialogue(console, input, out.stream(), err.stream());
 
     const std::string got_out = out.text();
     const std::string got_err = err.text();
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got_err != want_err) {
         fail("standard error does not say why there is no verdict", got_out, got_err);
     }
-    if (status != (verdict ? 0 : 1)) {
+    if (status != (verdict ? timbang::exit_status::success : timbang::exit_status::no_weight)) {
         fail("the exit status disagrees with the output", got_out, got_err);
     }
     return 0;

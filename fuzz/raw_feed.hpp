@@ -3,6 +3,8 @@
 // somewhere in the corpus.
 #pragma once
 
+#include "text_input.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,17 +27,17 @@ inline void start_feed(const std::uint8_t* data, std::size_t size) {
     feed = raw_feed{{data, size}, 0, static_cast<std::uint32_t>(size), 0};
 }
 
-inline std::size_t feed_read(std::span<char> into) {
+inline raw_block feed_read(std::span<char> into) {
     if (feed.pos == feed.bytes.size()) {
         ++feed.end_answers;
-        return 0;
+        return {};
     }
     feed.size_state = feed.size_state * 1103515245U + 12345U;
     const std::size_t wanted = 1 + (feed.size_state >> 16) % into.size();
     const std::size_t n = std::min(wanted, feed.bytes.size() - feed.pos);
     std::memcpy(into.data(), feed.bytes.data() + feed.pos, n);
     feed.pos += n;
-    return n;
+    return {n, 0};
 }
 
 // What a text-mode stream makes of the bytes: no carriage returns, nothing

@@ -12,6 +12,11 @@ public:
     // input has ended, and on every call after that.
     virtual std::span<const char> next_block() = 0;
 
+    // The system's error number when the input ended because a read failed,
+    // 0 when it ended as inputs do: an input that could not be read is not
+    // an empty one.
+    virtual int read_error() const noexcept { return 0; }
+
 protected:
     byte_source() = default;
     byte_source(const byte_source&) = default;

@@ -18,13 +18,13 @@ constexpr std::string_view help_text =
     "mengosongkan skrin. Ia tidak menerima argumen; selain --help dan --version,\n"
     "argumen diabaikan. Panduan penuh: man timbang. Status keluar: 0 jika\n"
     "keputusan diberi, 1 jika tiada berat yang sah, 2 jika output standard gagal\n"
-    "ditulis.\n";
+    "ditulis, 3 jika input standard gagal dibaca.\n";
 
 }  // namespace
 
 namespace timbang {
 
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+std::optional<exit_status> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     std::string_view answer;
     for (int i = 1; i < argc && answer.empty(); ++i) {
         const std::string_view argument = argv[i];
@@ -41,9 +41,9 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
     stream.put(answer);
     if (const int error = stream.finish(); error != 0) {
         report_failed_output(error, err);
-        return 2;
+        return exit_status::output_failed;
     }
-    return 0;
+    return exit_status::success;
 }
 
 }  // namespace timbang

@@ -3,15 +3,17 @@
 // the program weighs.
 #pragma once
 
+#include "exit_status.hpp"
+
 #include <cstdio>
 #include <optional>
 
 namespace timbang {
 
 // When the first of the arguments that is --version or --help asks for an
-// answer, writes it to `out` and returns the exit status: 0, or 2 when the
-// writing failed (with a line on `err` that says why). Returns nothing when
-// the program is to weigh.
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// answer, writes it to `out` and returns the exit status: success (0), or
+// output_failed when the writing failed (with a line on `err` that says
+// why). Returns nothing when the program is to weigh.
+std::optional<exit_status> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace timbang

@@ -7,11 +7,17 @@
 // keeps the colours in force when the run began.
 //
 // During the key wait the terminal is raw, and every way out of the run
-// puts it back first: the key, every signal that ends the process (which
-// then ends it by that signal), and every signal that stops it (the wait
-// takes the terminal again when the run is continued).
+// puts back what the wait changed first: the key, every signal that ends the
+// process (which then ends it by that signal), and every signal that stops
+// it (the wait takes the terminal again when the run is continued).
+//
+// The standard streams are taken as other programs left them: a descriptor
+// left non-blocking (its open file is shared, so its flags stay as they are)
+// or a terminal left raw still gives the whole entry and takes the whole
+// output. A terminal that goes away ends the run as its hangup does.
 #include "console.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -22,6 +28,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -29,23 +36,99 @@
 
 namespace timbang {
 
-void prepare_standard_output() noexcept {
-    if (isatty(STDOUT_FILENO) != 0) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, 512);
+namespace {
+
+// Waits until `fd` is ready for `events`, or has hung up or failed: the next
+// read or write tells which.
+void wait_until_ready(int fd, short events) noexcept {
+    pollfd watched{fd, events, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
-std::size_t read_standard_input(std::span<char> into) noexcept {
+// Whether the terminal on `fd` has gone away: closed, its line hung up. Its
+// reads then give nothing, or EIO, and only poll tells that from an end of
+// the input typed as Ctrl-D, or from a run in the background.
+bool hung_up(int fd) noexcept {
+    pollfd watched{fd, POLLIN, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
+}
+
+// The kernel sends the hangup to the session's leader, and the shell passes
+// it on, after the run may already have found its terminal gone. Taken as
+// the hangup itself, a lost terminal ends the run the same way whichever
+// comes first. Returns only when SIGHUP is ignored (nohup) or blocked.
+void end_as_hangup() noexcept { raise(SIGHUP); }
+
+bool is_canonical(int fd) noexcept {
+    termios settings{};
+    return tcgetattr(fd, &settings) != 0 || (settings.c_lflag & ICANON) != 0;
+}
+
+}  // namespace
+
+bool is_terminal(std::FILE* stream) noexcept {
+    const int fd = fileno(stream);
+    return fd >= 0 && isatty(fd) != 0;
+}
+
+int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
+    const int fd = fileno(stream);
+    if (fd < 0) {
+        return EBADF;
+    }
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+            continue;
+        }
+        if (put == 0) {
+            return EIO;  // nothing taken, and no error to tell why
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(fd, POLLOUT);  // a full pipe, or a terminal held by Ctrl-S
+        } else if (error != EINTR) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+raw_block read_standard_input(std::span<char> into) noexcept {
+    // Noted at the first read, before any hangup: a terminal that has hung
+    // up no longer says that it is one.
+    static const bool from_terminal = isatty(STDIN_FILENO) != 0;
     for (;;) {
         const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
+        if (got > 0) {
+            return {static_cast<std::size_t>(got), 0};
         }
-        if (errno != EINTR) {
-            return 0;  // a read that fails ends the input, like its end
+        const int error = got == 0 ? 0 : errno;
+        if (error == EINTR) {
+            continue;
         }
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(STDIN_FILENO, POLLIN);  // non-blocking, and nothing typed yet
+            continue;
+        }
+        if (from_terminal && (got == 0 || error == EIO)) {
+            if (hung_up(STDIN_FILENO)) {
+                end_as_hangup();
+                return {};  // SIGHUP ignored: the run goes on without its terminal
+            }
+            // Non-canonical with a MIN of 0, nothing typed yet; Ctrl-D ends
+            // no input in that mode.
+            if (got == 0 && !is_canonical(STDIN_FILENO)) {
+                wait_until_ready(STDIN_FILENO, POLLIN);
+                continue;
+            }
+        }
+        if (got == 0 || error == EBADF) {
+            return {};  // the end; or a closed input, or one open only for writing (nohup)
+        }
+        return {0, error};
     }
 }
 
@@ -95,7 +178,7 @@ constexpr std::size_t most_signals = 96;
 struct wait_guard {
     int fd = -1;
     termios original{};  // as the terminal was when the wait took it
-    termios raw{};
+    termios raw{};       // the same with the wait's changes
     // 1 while the terminal holds `raw` by the wait's doing. Only then is
     // there anything to put back: a run stopped in the background before it
     // took the terminal would otherwise write settings over the shell's.
@@ -123,13 +206,50 @@ bool is_stopping(int signal_number) noexcept {
     return false;
 }
 
-// Whether the terminal holds the settings the wait gives it, in the fields
-// that raw_settings changes.
+// The flags the wait turns off, with VMIN and VTIME, are all that it
+// changes, and all that it puts back: whatever else someone changes during
+// the wait (stty from another terminal) stays as they set it.
+//
+// BRKINT: a break would raise SIGINT. ICRNL, INLCR, IGNCR: Enter would be
+// translated. INPCK, ISTRIP: bytes of a key would be checked or cut to 7 bits.
+// IXON: Ctrl-S and Ctrl-Q would stop and start output instead of being keys.
+constexpr tcflag_t raw_input_flags = BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON;
+// ECHO: the key would be shown. ICANON: nothing would arrive before Enter.
+// ISIG: Ctrl-C, Ctrl-\ and Ctrl-Z would raise signals instead of being keys.
+// IEXTEN: Ctrl-V and Ctrl-O would be taken by the terminal.
+constexpr tcflag_t raw_local_flags = ECHO | ICANON | ISIG | IEXTEN;
+
+// `now`, with what the wait changes as it is in `from`.
+termios with_wait_settings(termios now, const termios& from) noexcept {
+    now.c_iflag = (now.c_iflag & ~raw_input_flags) | (from.c_iflag & raw_input_flags);
+    now.c_lflag = (now.c_lflag & ~raw_local_flags) | (from.c_lflag & raw_local_flags);
+    now.c_cc[VMIN] = from.c_cc[VMIN];
+    now.c_cc[VTIME] = from.c_cc[VTIME];
+    return now;
+}
+
+// Whether the terminal holds the settings the wait gives it, in what the
+// wait changes.
 bool holds_raw_settings() noexcept {
     termios now{};
-    return tcgetattr(guard.fd, &now) == 0 && now.c_iflag == guard.raw.c_iflag &&
-           now.c_lflag == guard.raw.c_lflag && now.c_cc[VMIN] == guard.raw.c_cc[VMIN] &&
-           now.c_cc[VTIME] == guard.raw.c_cc[VTIME];
+    if (tcgetattr(guard.fd, &now) != 0) {
+        return false;
+    }
+    const termios raw = with_wait_settings(now, guard.raw);
+    return now.c_iflag == raw.c_iflag && now.c_lflag == raw.c_lflag && now.c_cc[VMIN] == raw.c_cc[VMIN] &&
+           now.c_cc[VTIME] == raw.c_cc[VTIME];
+}
+
+// Puts back what the wait changed, over the settings the terminal has now.
+// tcgetattr and tcsetattr are safe in a signal handler. Nothing is left to
+// put back on a terminal that is gone.
+void put_back(int when) noexcept {
+    termios now{};
+    if (tcgetattr(guard.fd, &now) == 0) {
+        const termios back = with_wait_settings(now, guard.original);
+        tcsetattr(guard.fd, when, &back);
+    }
+    guard.changed = 0;
 }
 
 // Called from the handlers, where SIGTTOU is blocked: a run in the
@@ -137,8 +257,7 @@ bool holds_raw_settings() noexcept {
 // restore, which would leave it stopped for good.
 void put_back_in_handler() noexcept {
     if (guard.changed != 0 || (guard.taking != 0 && holds_raw_settings())) {
-        tcsetattr(guard.fd, TCSANOW, &guard.original);
-        guard.changed = 0;
+        put_back(TCSANOW);
     }
 }
 
@@ -243,14 +362,8 @@ private:
 };
 
 termios raw_settings(termios t) noexcept {
-    // BRKINT: a break would raise SIGINT. ICRNL, INLCR, IGNCR: Enter would be
-    // translated. INPCK, ISTRIP: bytes of a key would be checked or cut to 7 bits.
-    // IXON: Ctrl-S and Ctrl-Q would stop and start output instead of being keys.
-    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-    // ECHO: the key would be shown. ICANON: nothing would arrive before Enter.
-    // ISIG: Ctrl-C, Ctrl-\ and Ctrl-Z would raise signals instead of being keys.
-    // IEXTEN: Ctrl-V and Ctrl-O would be taken by the terminal.
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+    t.c_iflag &= ~raw_input_flags;
+    t.c_lflag &= ~raw_local_flags;
     // Output processing stays on: nothing is written during the wait, and the
     // settings are restored before the clear.
     t.c_cc[VMIN] = 1;
@@ -260,7 +373,8 @@ termios raw_settings(termios t) noexcept {
 
 // Sets the terminal raw. TCSAFLUSH drops what was typed before: only a fresh
 // key counts. False when the terminal cannot be had: it is gone, or the run
-// is in a background group that no shell will bring to the foreground.
+// is in a background group that no shell will bring to the foreground, or
+// one that SIGTTOU cannot stop.
 bool take_terminal() noexcept {
     // Only SIGTTOU comes through while the settings are set, so that a run in
     // the background stops there, as it must, until it is brought to the
@@ -268,10 +382,17 @@ bool take_terminal() noexcept {
     // shell that has it.
     sigset_t ttou{};
     sigemptyset(&ttou);
-    if (sigismember(&guard.taken, SIGTTOU) == 1 && sigismember(&guard.outside, SIGTTOU) == 0) {
+    const bool ttou_stops = sigismember(&guard.taken, SIGTTOU) == 1 && sigismember(&guard.outside, SIGTTOU) == 0;
+    if (ttou_stops) {
         sigaddset(&ttou, SIGTTOU);
     }
     for (;;) {
+        // With SIGTTOU ignored or blocked since the run began (`trap '' TTOU`),
+        // the settings would take from the background at once, and leave the
+        // shell's next command line raw: only the foreground may take them.
+        if (!ttou_stops && tcgetpgrp(guard.fd) != getpgrp()) {
+            return false;
+        }
         // Read afresh each time: after a stop, the settings to put back are
         // those the shell hands over with the terminal.
         if (tcgetattr(guard.fd, &guard.original) != 0) {
@@ -345,9 +466,23 @@ bool read_one_key() noexcept {
         }
     }
     // The rest of a key arrives together with its first byte, or within a few
-    // milliseconds over a slow line. A stop meanwhile ends it: the key is in.
-    constexpr timespec rest_of_key{0, 30'000'000};
+    // milliseconds over a slow line: what comes within 30 ms of the byte
+    // before, and 100 ms of the first. A key held down repeats as keys of its
+    // own; without the second limit a fast auto-repeat would hold the wait
+    // open for as long as the key is held. A stop meanwhile ends it: the key
+    // is in.
+    constexpr long gap_ns = 30'000'000;
+    constexpr long rest_ns = 100'000'000;
+    timespec first{};
+    clock_gettime(CLOCK_MONOTONIC, &first);
     for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long left = rest_ns - ((now.tv_sec - first.tv_sec) * 1'000'000'000L + (now.tv_nsec - first.tv_nsec));
+        if (left <= 0) {
+            return true;
+        }
+        const timespec rest_of_key{0, std::min(gap_ns, left)};
         if (wait_for_input(fd, &rest_of_key) != readiness::ready || guard.changed == 0 ||
             read(fd, bytes.data(), bytes.size()) <= 0) {
             return true;
@@ -359,6 +494,7 @@ bool read_one_key() noexcept {
 
 struct console::state {
     int tty = -1;  // -1: no terminal
+    bool entry_typed = false;
     bool can_clear = false;
     bool key_read = false;  // the last wait ended with a key
 };
@@ -385,6 +521,7 @@ console::console() noexcept : state_(new (std::nothrow) state) {
         tty = -1;
     }
     state_->tty = tty;
+    state_->entry_typed = isatty(STDIN_FILENO) != 0;
     const char* term = std::getenv("TERM");
     // A dumb terminal does not know the sequences; they would show as text.
     state_->can_clear = state_->tty >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
@@ -396,20 +533,31 @@ console::~console() {
     }
 }
 
+bool console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
+
+bool console::has_terminal() const noexcept { return state_ && state_->tty >= 0; }
+
 void console::wait_for_key() noexcept {
     if (!state_ || state_->tty < 0) {
         return;
     }
     guard.fd = state_->tty;
     guard.changed = 0;
-    const key_wait_signals signals;
-    state_->key_read = read_one_key();
-    // TCSAFLUSH again: whatever came after the key stays out of the shell.
-    // Every signal of the wait is blocked here, SIGTTOU included, so that the
-    // restore cannot stop the process either.
-    if (guard.changed != 0) {
-        tcsetattr(guard.fd, TCSAFLUSH, &guard.original);
-        guard.changed = 0;
+    bool terminal_lost = false;
+    {
+        const key_wait_signals signals;
+        state_->key_read = read_one_key();
+        terminal_lost = !state_->key_read && hung_up(guard.fd);
+        // TCSAFLUSH again: whatever came after the key stays out of the shell.
+        // Every signal of the wait is blocked here, SIGTTOU included, so that
+        // the restore cannot stop the process either.
+        if (guard.changed != 0) {
+            put_back(TCSAFLUSH);
+        }
+    }
+    // By the action SIGHUP had before the wait.
+    if (terminal_lost) {
+        end_as_hangup();
     }
 }
 

@@ -9,6 +9,7 @@
 // system with no terminal.
 #include "console.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -65,6 +66,10 @@ EM_JS(int, node_same_file, (int fd_a, int fd_b), {
     }
 });
 
+// Node has no poll for a descriptor that another program left non-blocking:
+// a short sleep between tries instead (Atomics.wait blocks the thread).
+EM_JS(void, node_pause, (), { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10); });
+
 EM_JS(int, page_cursor_attribute, (), { return Module.page_console.cursor_attribute(); });
 
 EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute); });
@@ -73,22 +78,41 @@ EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute);
 
 namespace timbang {
 
-void prepare_standard_output() noexcept {
-    // On the page the standard output is the screen itself.
-    if (page_has_screen() != 0 || isatty(STDOUT_FILENO) != 0) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, 512);
-    }
+bool is_terminal(std::FILE* stream) noexcept {
+    // On the page the standard streams are the screen itself.
+    return page_has_screen() != 0 || isatty(fileno(stream)) != 0;
 }
 
-std::size_t read_standard_input(std::span<char> into) noexcept {
-    if (page_has_screen() != 0) {
-        return static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size())));
+int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
+    const int fd = fileno(stream);
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+        } else if (put < 0 && errno == EAGAIN) {
+            node_pause();  // under Node; the page's screen is never full
+        } else {
+            return put < 0 ? errno : EIO;
+        }
     }
-    // No signal interrupts a read here. One that fails ends the input, like its end.
-    const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    return 0;
+}
+
+raw_block read_standard_input(std::span<char> into) noexcept {
+    if (page_has_screen() != 0) {
+        return {static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size()))), 0};
+    }
+    // No signal interrupts a read here. A closed input is no input.
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
+        if (got >= 0) {
+            return {static_cast<std::size_t>(got), 0};
+        }
+        if (errno != EAGAIN) {
+            return {0, errno == EBADF ? 0 : errno};
+        }
+        node_pause();
+    }
 }
 
 bool same_file(std::FILE* a, std::FILE* b) noexcept {
@@ -118,6 +142,10 @@ console::console() noexcept : state_(new (std::nothrow) state) {
 }
 
 console::~console() = default;
+
+bool console::entry_is_typed() const noexcept { return state_ && state_->screen; }
+
+bool console::has_terminal() const noexcept { return state_ && state_->screen; }
 
 void console::wait_for_key() noexcept {
     if (state_ && state_->screen) {

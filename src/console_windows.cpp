@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -22,27 +23,33 @@
 
 namespace timbang {
 
-void prepare_standard_output() noexcept {
-    const int fd = _fileno(stdout);
+bool is_terminal(std::FILE* stream) noexcept {
+    const int fd = _fileno(stream);
     if (fd < 0) {
-        return;  // no standard output at all: every write fails, and the run's end says so
+        return false;
+    }
+    // A character device is the console (or NUL).
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_CHAR;
+}
+
+int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
+    const int fd = _fileno(stream);
+    if (fd < 0) {
+        return EBADF;  // no stream at all
     }
     // Text mode makes each "\n" reach the output as CR LF, the Windows line
     // end. It is the runtime's default; set here so that no link option or
-    // global _fmode can turn it into binary mode.
+    // global _fmode can turn it into binary mode. A Windows handle has no
+    // non-blocking mode to wait through.
     _setmode(fd, _O_TEXT);
-    // A character device is the console (or NUL): each text must be there at
-    // once. Anything else is a file or a pipe, which gets the whole output at
-    // the end of the run.
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (GetFileType(handle) == FILE_TYPE_CHAR) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, 512);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0) {
+        return errno != 0 ? errno : EIO;
     }
+    return 0;
 }
 
-std::size_t read_standard_input(std::span<char> into) noexcept {
+raw_block read_standard_input(std::span<char> into) noexcept {
     // Read from the handle itself, as raw bytes: the C runtime's text mode
     // would drop the carriage returns and stop at Ctrl-Z on its own, in its
     // own way, and text_input does both for every platform.
@@ -59,10 +66,19 @@ std::size_t read_standard_input(std::span<char> into) noexcept {
         // handling of the break is ending the process meanwhile, on a thread
         // of its own, before any verdict. Should a parent have told the
         // process to ignore Ctrl-C, the next read waits for the next line.
-        if (from_console && got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+        const DWORD error = GetLastError();
+        if (from_console && got == 0 && error == ERROR_OPERATION_ABORTED) {
             continue;
         }
-        return read ? got : 0;  // a broken pipe is a pipe's end; any other failure ends the input too
+        if (read) {
+            return {got, 0};
+        }
+        // A broken pipe is a pipe's end, and a closed standard input no input.
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_INVALID_HANDLE) {
+            return {};
+        }
+        // Any other failure is a read error, told in the C library's words.
+        return {0, error == ERROR_ACCESS_DENIED ? EACCES : EIO};
     }
 }
 
@@ -237,6 +253,7 @@ HANDLE open_console(const wchar_t* name) noexcept {
 }  // namespace
 
 struct console::state {
+    bool entry_typed = false;              // the standard input is the console
     HANDLE input = INVALID_HANDLE_VALUE;   // INVALID_HANDLE_VALUE: no console
     HANDLE output = INVALID_HANDLE_VALUE;
     WORD blank = 0;  // what the clear fills every cell with
@@ -248,6 +265,8 @@ console::console() noexcept : state_(new (std::nothrow) state) {
     if (!state_) {
         return;
     }
+    DWORD mode = 0;
+    state_->entry_typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
     // The console itself, so that the wait and the clear work with the
     // standard input and output redirected. A process with no console (run
     // detached, or with its streams redirected under a service) opens neither.
@@ -282,6 +301,10 @@ console::~console() {
         }
     }
 }
+
+bool console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
+
+bool console::has_terminal() const noexcept { return state_ && state_->input != INVALID_HANDLE_VALUE; }
 
 void console::wait_for_key() noexcept {
     if (!state_ || state_->input == INVALID_HANDLE_VALUE) {

@@ -4,13 +4,14 @@
 
 #include "byte_source.hpp"
 #include "console.hpp"
+#include "exit_status.hpp"
 
 #include <cstdio>
 
 namespace timbang {
 
-// Weighs once. Returns the exit status: 0 when a verdict was printed and all
-// output written, 1 when there was no weight, 2 when writing `stream` failed.
-int run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err);
+// Weighs once. Returns how the run went: a verdict, no weight, a standard
+// input that could not be read, or a `stream` that could not be written.
+exit_status run_dialogue(console& console, byte_source& input, std::FILE* stream, std::FILE* err);
 
 }  // namespace timbang

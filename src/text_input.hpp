@@ -1,6 +1,7 @@
 // The standard input as a text-mode stream delivers it: carriage returns are
 // dropped, so a CR LF line end arrives as one line feed, and a Ctrl-Z (code
-// 26) ends the input: it and everything after it are never delivered.
+// 26) ends the input: it and everything after it are never delivered. Typed
+// at a terminal, a carriage return ends a line instead, as Enter does.
 #pragma once
 
 #include "byte_source.hpp"
@@ -11,22 +12,41 @@
 
 namespace timbang {
 
+// What one raw read got: `size` bytes; or, with size 0, the end of the input
+// (error 0) or a read that failed (the system's error number).
+struct raw_block {
+    std::size_t size = 0;
+    int error = 0;
+};
+
 // Reads the next raw bytes, as many as the system hands over at once (from a
-// terminal, one line), at most into.size(). Returns 0 once the input has ended.
-using raw_read = std::size_t (*)(std::span<char> into);
+// terminal, one line), at most into.size().
+using raw_read = raw_block (*)(std::span<char> into);
+
+// What a carriage return is in the input.
+enum class carriage_return {
+    dropped,    // from a file or a pipe, as text mode drops it
+    ends_line,  // at a terminal, where Enter sends one once the terminal no longer
+                // translates it (raw, or -icrnl): it ends the line as a line feed does
+};
 
 class text_input final : public byte_source {
 public:
     // Bytes are taken from the system in blocks of at most this many.
     static constexpr std::size_t block_size = 512;
 
-    explicit text_input(raw_read read) noexcept : read_(read) {}
+    explicit text_input(raw_read read, carriage_return cr = carriage_return::dropped) noexcept
+        : read_(read), cr_(cr) {}
 
     std::span<const char> next_block() override;
+    int read_error() const noexcept override { return error_; }
 
 private:
     raw_read read_;
+    carriage_return cr_;
     bool ended_ = false;
+    bool after_cr_ = false;  // the last block ended with a carriage return
+    int error_ = 0;
     std::array<char, block_size> buffer_{};
 };
 
@@ -37,5 +57,11 @@ struct text_block {
     bool ctrl_z;
 };
 text_block to_text(std::span<char> raw) noexcept;
+
+// The same for a terminal's bytes: each carriage return becomes a line feed,
+// and a line feed right after one is dropped, so that CR LF stays one line
+// end. `after_cr` says whether the block before ended with a carriage
+// return, and is set for the next.
+text_block terminal_to_text(std::span<char> raw, bool& after_cr) noexcept;
 
 }  // namespace timbang

@@ -95,10 +95,61 @@ ROWS
 }
 
 @test "a closed standard input counts as no entry" {
+    # Wine gives a closed descriptor 0 a handle that fails as a directory's
+    # does; on Windows a closed standard input has no handle at all.
+    [ "${TIMBANG_CRLF:-0}" != 1 ] || skip "wine cannot tell a closed standard input from an unreadable one"
     status=0
     timeout 60 setsid -w $TIMBANG <&- >"$dir/out" 2>"$dir/err" || status=$?
-    [ "$status" -eq 1 ]
+    [ "$status" -eq 1 ] || { echo "status $status: $(cat "$dir/err")"; return 1; }
     grep -qF 'Tiada berat dimasukkan' "$dir/err"
+}
+
+@test "a standard input open only for writing, as nohup leaves it, counts as no entry" {
+    status=0
+    timeout 60 setsid -w $TIMBANG 0>"$dir/write-only" >"$dir/out" 2>"$dir/err" || status=$?
+    [ "$status" -eq 1 ] || { echo "status $status: $(cat "$dir/err")"; return 1; }
+    grep -qF 'Tiada berat dimasukkan' "$dir/err"
+}
+
+@test "a standard input that cannot be read: the reason on standard error, no verdict, exit status 3" {
+    status=0
+    timeout 60 setsid -w $TIMBANG </ >"$dir/out" 2>"$dir/err" || status=$?
+    [ "$status" -eq 3 ] || { echo "status $status"; return 1; }
+    # The dialogue with no verdict line, as with no entry; the message goes
+    # to standard error.
+    expected no_weight.out >"$dir/want"
+    cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
+    # On a line of its own, where the verdict would stand. The reason is the
+    # system's, in its own words.
+    [ "$(head -n 1 "$dir/err" | tr -d '\r')" = '' ]
+    grep -q '^timbang: gagal membaca input standard: ..*' "$dir/err" || { cat "$dir/err"; return 1; }
+    [ "$(wc -l <"$dir/err")" -eq 2 ]
+}
+
+@test "a non-blocking standard input, the number in two parts: the verdict of the whole number" {
+    status=0
+    # 6 and, a moment later, 5: a read in between finds nothing yet.
+    (printf 6; sleep 0.3; printf '5\n') |
+        timeout 60 setsid -w "$BATS_TEST_DIRNAME/nonblocking" 0 $TIMBANG >"$dir/out" 2>"$dir/err" || status=$?
+    [ "$status" -eq 0 ] || { echo "status $status: $(cat "$dir/err")"; return 1; }
+    expected passable.out >"$dir/want"
+    cmp "$dir/want" "$dir/out"
+}
+
+@test "a non-blocking standard output into a pipe full for a moment: every byte arrives" {
+    printf '65\n' >"$dir/in"
+    # The pipe's 64 KiB filled first; its reader starts a second later.
+    {
+        head -c 65536 /dev/zero
+        status=0
+        timeout 60 setsid -w "$BATS_TEST_DIRNAME/nonblocking" 1 $TIMBANG <"$dir/in" 2>"$dir/err" || status=$?
+        echo "$status" >"$dir/status"
+    } | (sleep 1; cat >"$dir/all")
+    [ "$(cat "$dir/status")" -eq 0 ] || { echo "status $(cat "$dir/status"): $(cat "$dir/err")"; return 1; }
+    [ "$(head -c 65536 "$dir/all" | tr -d '\0' | wc -c)" -eq 0 ]
+    tail -c +65537 "$dir/all" >"$dir/out"
+    expected passable.out >"$dir/want"
+    cmp "$dir/want" "$dir/out"
 }
 
 @test "a failed write of the standard output: one line on standard error, exit status 2" {
@@ -179,7 +230,7 @@ ROWS
         # No dialogue: the weight is not read.
         ! grep -q 'Masukkan\|Keputusanya' "$dir/help"
         [ "$(head -n 1 "$dir/help")" = 'Penggunaan: timbang' ]
-        for part in 'tidak menerima argumen' '--help' '--version' 'man timbang' 'Status keluar: 0' ' 1 ' ' 2 '; do
+        for part in 'tidak menerima argumen' '--help' '--version' 'man timbang' 'Status keluar: 0' ' 1 ' ' 2 ' ' 3 '; do
             grep -qF -e "$part" "$dir/help" || { echo "no '$part' in:"; cat "$dir/help"; return 1; }
         done
         # A paragraph for an 80-column terminal, with no empty line.

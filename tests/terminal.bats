@@ -32,9 +32,13 @@ setup() {
     sessions=()
     size=80x24
     # Set by a test before start_run: shell code run before the program, in
-    # front of its name (env ...), after it (redirections), and after its end.
+    # front of its name (env ...), after it (redirections), and after its end;
+    # and the shell that runs the script.
     before_run='' in_front='' redirections='' after_run=''
+    script_shell=dash
     pane=''
+    # Sets O_NONBLOCK on a descriptor, then runs the command it is given.
+    nonblocking=$BATS_TEST_DIRNAME/nonblocking
 }
 
 teardown() {
@@ -122,7 +126,7 @@ mv status.part status
 trap - HUP INT QUIT TERM
 exec sleep 3600
 EOF
-    new_pane dash "$run/script"
+    new_pane $script_shell "$run/script"
 }
 
 # Starts an interactive shell, dash or "$@", in a new pane, with "$ " for
@@ -192,8 +196,20 @@ wait_until() {
 }
 
 screen_has() { screen | grep -qF -- "$1"; }
+# The same with the lines that wrapped at the screen's edge joined up: a
+# terminal left raw does not return the cursor at a line end, and every
+# line runs on from where the one above it ended.
+joined_screen_has() { tmux_ capture-pane -p -J -t "$pane" | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$1"; }
-raw_mode() { case " $(stty -F "$tty" -a | tr '\n' ' ') " in *' -icanon '*' -echo '*) ;; *) return 1 ;; esac; }
+# The settings of the key wait; -iexten tells them from a terminal left raw
+# (stty raw -echo) before the wait.
+raw_mode() {
+    local settings flag
+    settings=" $(stty -F "$tty" -a | tr '\n' ' ') "
+    for flag in -icanon -iexten -echo; do
+        case $settings in *" $flag "*) ;; *) return 1 ;; esac
+    done
+}
 ended() { [ -e "$run/status" ]; }
 not_ended() { ! ended; }
 
@@ -366,19 +382,22 @@ screen_after_typing() {
     screen_lacks 'Design by zUq'
 }
 
-@test "standard output to a file: the screen shows none of it, the file gets it all after the key" {
+@test "standard output to a file: the screen shows none of it, the file has it before each wait" {
     redirections='>out'
     start_run
-    # Typed blind: the prompt is in the file's buffer.
+    # Typed blind; the person might be reading the file.
+    cp "$transcripts/passable.out" "$dir/want"
+    head -c $((49 + 48 + 49 + 32)) "$dir/want" >"$dir/head"
+    wait_until 'the prompt in the file' cmp -s "$dir/head" "$run/out"
     keys 65 Enter
     wait_for_key_wait
     expect_screen 65 '0 1'
-    [ ! -s "$run/out" ]
+    cmp "$dir/want" "$run/out"
     keys x
     wait_for_end
     check_end 0
     expect_cleared
-    cmp "$transcripts/passable.out" "$run/out"
+    cmp "$dir/want" "$run/out"
 }
 
 @test "standard input from a file: the verdict right below the prompt, the key from the terminal" {
@@ -526,5 +545,150 @@ ROWS
     done <<'ROWS'
 >out 2>&1|out|not_a_number
 nohup|nohup.out|no_weight
+ROWS
+}
+
+@test "a terminal left non-blocking, raw, -icanon -icrnl or with MIN 0: the verdict of the entry typed, the settings kept" {
+    # What a crashed program may leave behind. Non-blocking: on the open file
+    # that 0, 1 and 2 share with the shell, and cleared again after the run
+    # so that the script can read what is left for the shell.
+    while IFS='|' read -r shell state; do
+        echo "shell: $shell, terminal: $state"
+        script_shell=$shell
+        case $state in
+        non-blocking)
+            before_run='' in_front="$nonblocking 0"
+            after_run="$nonblocking --off 0 true" ;;
+        *) before_run="stty $state" in_front='' after_run='' ;;
+        esac
+        start_run
+        wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+        # Nothing typed yet is no entry.
+        sleep 0.3
+        ! joined_screen_has 'Tiada berat'
+        keys 65 Enter
+        wait_for_key_wait
+        wait_until 'the verdict' joined_screen_has '!! Keputusanya  Boleh tahan aa'
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done <<'ROWS'
+dash|non-blocking
+dash|raw -echo
+dash|-icanon -icrnl
+dash|-icanon min 0 time 0
+bash|non-blocking
+bash|raw -echo
+bash|-icanon -icrnl
+bash|-icanon min 0 time 0
+ROWS
+}
+
+@test "standard output through tee: the prompt before anything is typed, the thank-you before the key" {
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        redirections='| tee log'
+        start_run
+        wait_for_prompt
+        [ "$(cursor)" = '32 3' ] || { echo "cursor at $(cursor)"; screen; return 1; }
+        keys 65 Enter
+        wait_for_key_wait
+        expect_screen "$(screen_after_typing 65)" '0 17'
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+        cp "$transcripts/passable.out" "$dir/want"
+        cmp "$dir/want" "$run/log"
+    done
+}
+
+@test "SIGTTOU ignored, a run in the background: no wait, and the shell's next command echoes with its settings" {
+    printf '65\n' >"$dir/in"
+    for shell in dash 'bash --norc --noprofile'; do
+        echo "shell: $shell"
+        # shellcheck disable=SC2086
+        start_shell $shell
+        note_settings before
+        type_line "trap '' TTOU"
+        type_line "$(program_line) <'$dir/in' >/dev/null &"
+        wait_until 'the PID' has_pid
+        wait_until 'the end of the run' gone
+        type_line 'echo "ne""xt"'
+        wait_until 'the echo' eval 'screen | grep -qx next'
+        screen_has '$ echo "ne""xt"'
+        note_settings after
+        same_settings before after
+    done
+}
+
+@test "settings another process changes during the wait stay; what the wait changed is put back" {
+    # stty from another terminal turns ixany and tostop on; the script notes
+    # them, turns them off and notes the rest.
+    after_run='stty -a >after-all; stty -ixany -tostop; stty -g >after-undone'
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        stty -F "$tty" ixany tostop
+        keys x
+        wait_for_end
+        [ "$(cat "$run/status")" = 0 ]
+        for setting in ixany tostop; do
+            tr '\n;' '  ' <"$run/after-all" | grep -qE "(^| )$setting( |$)" || { echo "$setting undone:"; cat "$run/after-all"; return 1; }
+        done
+        cmp "$run/before" "$run/after-undone"
+    done
+}
+
+@test "a key held down, repeated every 20 ms, ends the wait while it is still held" {
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        # tmux types what the command writes, byte by byte, for 6 seconds,
+        # then the command notes that it is done.
+        tmux_ pipe-pane -I -t "$pane" \
+            "perl -e '\$| = 1; for (1 .. 300) { print q(x); select(undef, undef, undef, 0.02) }'; touch '$run/fed'"
+        wait_for_end
+        [ ! -e "$run/fed" ] || { echo "the wait ended only when the key was let go"; return 1; }
+        tmux_ pipe-pane -t "$pane"
+        [ "$(cat "$run/status")" = 0 ]
+        cmp "$run/before" "$run/after"
+    done
+}
+
+@test "a terminal that goes away, during the entry or the wait: the run ends as by its hangup, status 129" {
+    # The script outlives the hangup to note the status, and then ends. A
+    # trap, unlike ignoring SIGHUP, does not pass on to the program.
+    before_run='trap : HUP'
+    after_run='mv status.part status; exit'
+    cp "$transcripts/passable.out" "$dir/want"
+    head -c $((49 + 48 + 49 + 32)) "$dir/want" >"$dir/head"
+    while read -r shell phase; do
+        echo "shell: $shell, phase: $phase"
+        script_shell=$shell
+        pane=''
+        if [ "$phase" = entry ]; then
+            # Into a file, which shows that the run ends there, as the
+            # hangup ends it: nothing follows the prompt.
+            redirections='>out'
+            start_run
+            wait_until 'the prompt in the file' cmp -s "$dir/head" "$run/out"
+        else
+            redirections=''
+            start_run_to_key_wait
+        fi
+        tmux_ kill-pane -t "$pane"
+        wait_for_end
+        [ "$(cat "$run/status")" = 129 ] || { echo "status $(cat "$run/status")"; return 1; }
+        [ "$phase" = wait ] || cmp "$dir/head" "$run/out"
+    done <<'ROWS'
+dash entry
+dash wait
+bash entry
+bash wait
 ROWS
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,34 +11,39 @@
 namespace timbang {
 namespace {
 
-// The raw reads a fake system hands over, one per call, then the end. Kept
-// in a plain global because the program's raw reader is a plain function.
+// The raw reads a fake system hands over, one per call, then the end, or
+// the failed read of `raw_error`. Kept in plain globals because the
+// program's raw reader is a plain function.
 std::vector<std::string> raw_blocks;
+int raw_error = 0;
 std::size_t raw_next = 0;
 std::size_t largest_request = 0;
 
-std::size_t fake_read(std::span<char> into) {
+raw_block fake_read(std::span<char> into) {
     largest_request = std::max(largest_request, into.size());
     if (raw_next == raw_blocks.size()) {
-        return 0;
+        return {0, raw_error};
     }
     const std::string& block = raw_blocks[raw_next++];
     EXPECT_LE(block.size(), into.size());
     std::memcpy(into.data(), block.data(), block.size());
-    return block.size();
+    return {block.size(), 0};
 }
 
 struct delivered {
     std::string text;
     std::size_t raw_reads;
+    int error;
 };
 
-delivered deliver(std::vector<std::string> blocks) {
+delivered deliver(std::vector<std::string> blocks, carriage_return cr = carriage_return::dropped,
+                  int error_at_end = 0) {
     raw_blocks = std::move(blocks);
+    raw_error = error_at_end;
     raw_next = 0;
     largest_request = 0;
-    text_input input(fake_read);
-    delivered out{{}, 0};
+    text_input input(fake_read, cr);
+    delivered out{{}, 0, 0};
     for (auto block = input.next_block(); !block.empty(); block = input.next_block()) {
         out.text.append(block.begin(), block.end());
     }
@@ -46,6 +52,7 @@ delivered deliver(std::vector<std::string> blocks) {
     EXPECT_TRUE(input.next_block().empty());
     EXPECT_EQ(raw_next, reads);
     out.raw_reads = reads;
+    out.error = input.read_error();
     return out;
 }
 
@@ -71,6 +78,36 @@ TEST(TextInput, DropsCarriageReturnsAndEndsAtCtrlZ) {
         EXPECT_EQ(got.text, row.text);
         EXPECT_EQ(got.raw_reads, row.raw_reads);
     }
+}
+
+TEST(TextInput, AtATerminalACarriageReturnEndsTheLine) {
+    // Enter sends a lone CR on a terminal left raw or -icrnl.
+    const struct {
+        const char* what;
+        std::vector<std::string> raw;
+        std::string text;
+    } cases[] = {
+        {"a lone CR is a line end", {"65\r"}, "65\n"},
+        {"CR LF is one line end", {"65\r\n", "\r\n"}, "65\n\n"},
+        {"CR LF split between two reads is still one", {"6\r", "\n5\r", "\n"}, "6\n5\n"},
+        {"byte by byte, as a raw terminal hands them over", {"6", "5", "\r", "\n", "x"}, "65\nx"},
+        {"two CRs are two line ends", {"\r\r65"}, "\n\n65"},
+        {"LF alone, as a terminal that translates Enter sends it", {"65\n"}, "65\n"},
+        {"an LF after another byte is a line end of its own", {"\r", "x\n"}, "\nx\n"},
+        {"Ctrl-Z still ends the input", {"6\r\x1a" "5\r"}, "6\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(deliver(row.raw, carriage_return::ends_line).text, row.text);
+    }
+}
+
+TEST(TextInput, AFailedReadEndsTheInputWithItsError) {
+    const delivered failed = deliver({"6"}, carriage_return::dropped, EIO);
+    EXPECT_EQ(failed.text, "6");
+    EXPECT_EQ(failed.error, EIO);
+    // An end is no error.
+    EXPECT_EQ(deliver({"65\n"}).error, 0);
 }
 
 TEST(TextInput, AsksTheSystemForAtMost512Bytes) {

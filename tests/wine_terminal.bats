@@ -150,6 +150,8 @@ expected_tail() {
 }
 
 @test "with the standard output in a file, the screen shows none of its texts; the wait and the clear still work" {
+    # The file gets the CR LF bytes of the run, the message on the console.
+    sed 's/$/\r/' "$transcripts/not_a_number.out" >"$dir/want"
     start 80 25 ">'$dir/out'"
     # Nothing is on the screen to wait for; wine's console shows that it has
     # taken over the terminal by turning its line editing off. Typed before
@@ -159,13 +161,14 @@ expected_tail() {
     # Standard error, still the console, tells that the dialogue has reached
     # its end.
     eventually shows 'Berat tidak sah: itu bukan nombor'
+    # Before the key wait, the file has all of the output: someone may be
+    # reading it.
+    eventually cmp -s "$dir/want" "$dir/out"
     stays running
     hides 'Masukkan berat'
-    # A file gets the output only at the end of the run, after the clear.
-    [ ! -s "$dir/out" ]
     tm send-keys -t run x
     eventually ended_with 1
     eventually blank
     cursor_at 0,0
-    sed 's/$/\r/' "$transcripts/not_a_number.out" | cmp - "$dir/out"
+    cmp "$dir/want" "$dir/out"
 }
