@@ -19,7 +19,7 @@ class view_source final : public timbang::byte_source {
 public:
     explicit view_source(std::string_view text) noexcept : text_(text) {}
 
-    std::span<const char> next_block() override {
+    std::span<const char> next_block() noexcept override {
         const std::size_t n = std::min<std::size_t>(512, text_.size() - pos_);
         const std::span<const char> out(text_.data() + pos_, n);
         pos_ += n;

@@ -18,7 +18,7 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
     check_linker_flag(CXX -static-pie TIMBANG_HAS_STATIC_PIE)
     check_linker_flag(CXX -static TIMBANG_HAS_STATIC)
     if(TIMBANG_HAS_STATIC_PIE)
-        set_target_properties(timbang timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        set_target_properties(timbang timbang_dialogue timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_link_options(timbang PRIVATE -static-pie)
         # A static-pie program relocates itself before main: one relocation
         # for each address in its data, a third of a one-line run's

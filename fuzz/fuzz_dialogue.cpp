@@ -3,6 +3,7 @@
 // for the outcome that the weight read from the same text earns: its verdict,
 // or the message that says why there is none; the exit status agrees.
 #include "dialogue.hpp"
+#include "null_console.hpp"
 #include "raw_feed.hpp"
 #include "string_source.hpp"
 #include "text_input.hpp"
@@ -58,35 +59,6 @@ std::string_view outcome_of(const timbang::read_result& weight) {
     return "heavy";
 }
 
-// A memory stream that collects what the dialogue writes to it.
-class capture {
-public:
-    capture() : stream_(open_memstream(&data_, &size_)) {
-        if (stream_ == nullptr) {
-            std::abort();  // no memory: nothing can be checked
-        }
-    }
-    ~capture() {
-        if (stream_ != nullptr) {
-            std::fclose(stream_);
-        }
-        std::free(data_);
-    }
-    capture(const capture&) = delete;
-    capture& operator=(const capture&) = delete;
-
-    std::FILE* stream() const { return stream_; }
-    std::string text() {
-        std::fflush(stream_);
-        return {data_, size_};
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* stream_;
-};
-
 [[noreturn]] void fail(const char* what, const std::string& out, const std::string& err) {
     std::fprintf(stderr, "fuzz_dialogue: %s\n--- standard output:\n%s\n--- standard error:\n%s\n", what,
                  out.c_str(), err.c_str());
@@ -107,13 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     timbang::fuzzing::start_feed(data, size);
     timbang::text_input input(timbang::fuzzing::feed_read);
-    timbang::console console;
-    capture out;
-    capture err;
-    const timbang::exit_status status = timbang::run_dialogue(console, input, out.stream(), err.stream());
+    timbang::fuzzing::null_console console;
+    const timbang::exit_status status = timbang::run_dialogue(console, input);
 
-    const std::string got_out = out.text();
-    const std::string got_err = err.text();
+    const std::string& got_out = console.out;
+    const std::string& got_err = console.err;
     if (got_out != want_out) {
         fail("the standard output is not the transcript of the outcome earned", got_out, got_err);
     }

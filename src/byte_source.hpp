@@ -10,7 +10,7 @@ class byte_source {
 public:
     // The next bytes of the input, valid until the next call; empty once the
     // input has ended, and on every call after that.
-    virtual std::span<const char> next_block() = 0;
+    virtual std::span<const char> next_block() noexcept = 0;
 
     // The system's error number when the input ended because a read failed,
     // 0 when it ended as inputs do: an input that could not be read is not

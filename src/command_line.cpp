@@ -24,7 +24,7 @@ constexpr std::string_view help_text =
 
 namespace timbang {
 
-std::optional<exit_status> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+std::optional<exit_status> answer_command_line(int argc, const char* const* argv, console& console) {
     std::string_view answer;
     for (int i = 1; i < argc && answer.empty(); ++i) {
         const std::string_view argument = argv[i];
@@ -37,10 +37,10 @@ std::optional<exit_status> answer_command_line(int argc, const char* const* argv
     if (answer.empty()) {
         return std::nullopt;
     }
-    output stream(out);
-    stream.put(answer);
-    if (const int error = stream.finish(); error != 0) {
-        report_failed_output(error, err);
+    output out(console);
+    out.put(answer);
+    if (const int error = out.finish(); error != 0) {
+        report_failed_output(error, console);
         return exit_status::output_failed;
     }
     return exit_status::success;

@@ -1,74 +1,55 @@
-// The platform layer: the standard streams as the program uses them, and the
-// console that the key wait and the screen clear work on. One implementation
-// file per platform.
+// What the dialogue meets the world through: the standard streams as the
+// program writes them, and the terminal the user sits at. No system types:
+// the program's own console (system_console.hpp, one implementation file per
+// platform) is one implementation; a test, or the fuzzer, brings another.
 #pragma once
 
-#include "text_input.hpp"
-
-#include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <span>
 
 namespace timbang {
 
-// Whether `stream` shows each text as it is written: a terminal (on Windows
-// a character device, the console or NUL).
-bool is_terminal(std::FILE* stream) noexcept;
-
-// Writes all of `bytes` to `stream`, past any buffer of the C library's,
-// with the platform's line ends. A stream that cannot take them for the
-// moment (a non-blocking descriptor on a full pipe, or on a terminal whose
-// output Ctrl-S holds) is waited for, so that nothing is lost. Returns 0, or
-// the system's error number of the write that failed.
-int write_all(std::FILE* stream, std::span<const char> bytes) noexcept;
-
-// The next raw bytes of the standard input, as the system hands them over (a
-// whole line from a terminal), at most into.size(). Nothing to read yet is
-// waited for, however the descriptor or the terminal was left (non-blocking;
-// non-canonical with a MIN of 0). A closed standard input, or one open only
-// for writing (as nohup leaves it), is the end of the input; any other
-// failure is a read error. A terminal that goes away ends the run as its
-// hangup does, by SIGHUP; with SIGHUP ignored, it is the end of the input.
-raw_block read_standard_input(std::span<char> into) noexcept;
-
-// Whether what is written to the two streams lands in one and the same file,
-// as with the standard output and error after `2>&1` or under nohup. False
-// when either has no open file behind it.
-bool same_file(std::FILE* a, std::FILE* b) noexcept;
-
-// The terminal the user sits at, reached directly rather than through the
-// standard streams, so that it works with either of them redirected. Without
-// one, both operations do nothing.
 class console {
 public:
-    // Notes what the clear needs before anything is shown.
-    console() noexcept;
-    ~console();
-    console(const console&) = delete;
-    console& operator=(const console&) = delete;
+    // Whether the standard output shows each text as it is written: a
+    // terminal (on Windows a character device, the console or NUL).
+    virtual bool output_is_terminal() const noexcept = 0;
+
+    // Whether what is written to the standard output and error lands in one
+    // and the same file, as after `2>&1` or under nohup. False when either
+    // has no open file behind it.
+    virtual bool output_and_error_are_one_file() const noexcept = 0;
+
+    // Write all of `bytes` to the standard output, or error, with the
+    // platform's line ends. A stream that cannot take them for the moment (a
+    // non-blocking descriptor on a full pipe, or a terminal whose output
+    // Ctrl-S holds) is waited for, so that nothing is lost. Return 0, or the
+    // system's error number of the write that failed.
+    virtual int write_output(std::span<const char> bytes) noexcept = 0;
+    virtual int write_error(std::span<const char> bytes) noexcept = 0;
 
     // Whether the entry is typed at a terminal (the standard input is one):
     // the user must see the prompt before typing, and Enter may send a
     // carriage return.
-    bool entry_is_typed() const noexcept;
+    virtual bool entry_is_typed() const noexcept = 0;
 
     // Whether the key wait has a terminal to wait at: the user reads what
     // the run wrote before pressing the key.
-    bool has_terminal() const noexcept;
+    virtual bool has_terminal() const noexcept = 0;
 
     // Waits for one key pressed from now on, without echo; every key counts,
     // Ctrl-C included, and a key sent as several bytes is taken whole.
-    void wait_for_key() noexcept;
+    virtual void wait_for_key() noexcept = 0;
 
     // Blanks the screen in the colours it had when the run began and puts the
     // cursor at the top-left corner. Only after a wait that a key ended: a
     // screen wiped with no key pressed takes away what the user was reading.
-    void clear_screen() noexcept;
+    virtual void clear_screen() noexcept = 0;
 
-private:
-    struct state;
-    std::unique_ptr<state> state_;
+protected:
+    console() = default;
+    console(const console&) = default;
+    console& operator=(const console&) = default;
+    ~console() = default;
 };
 
 }  // namespace timbang

@@ -15,7 +15,7 @@
 // left non-blocking (its open file is shared, so its flags stay as they are)
 // or a terminal left raw still gives the whole entry and takes the whole
 // output. A terminal that goes away ends the run as its hangup does.
-#include "console.hpp"
+#include "system_console.hpp"
 
 #include <algorithm>
 #include <array>
@@ -492,14 +492,14 @@ bool read_one_key() noexcept {
 
 }  // namespace
 
-struct console::state {
+struct system_console::state {
     int tty = -1;  // -1: no terminal
     bool entry_typed = false;
     bool can_clear = false;
     bool key_read = false;  // the last wait ended with a key
 };
 
-console::console() noexcept : state_(new (std::nothrow) state) {
+system_console::system_console() noexcept : state_(new (std::nothrow) state) {
     if (!state_) {
         return;
     }
@@ -527,17 +527,17 @@ console::console() noexcept : state_(new (std::nothrow) state) {
     state_->can_clear = state_->tty >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
 }
 
-console::~console() {
+system_console::~system_console() {
     if (state_ && state_->tty >= 0) {
         close(state_->tty);
     }
 }
 
-bool console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
+bool system_console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
 
-bool console::has_terminal() const noexcept { return state_ && state_->tty >= 0; }
+bool system_console::has_terminal() const noexcept { return state_ && state_->tty >= 0; }
 
-void console::wait_for_key() noexcept {
+void system_console::wait_for_key() noexcept {
     if (!state_ || state_->tty < 0) {
         return;
     }
@@ -561,7 +561,7 @@ void console::wait_for_key() noexcept {
     }
 }
 
-void console::clear_screen() noexcept {
+void system_console::clear_screen() noexcept {
     if (!state_ || !state_->can_clear || !state_->key_read) {
         return;
     }
@@ -578,5 +578,7 @@ void console::clear_screen() noexcept {
         left.remove_prefix(static_cast<std::size_t>(put));
     }
 }
+
+int end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

@@ -4,7 +4,7 @@
 // fills the console's screen buffer (CONOUT$) through the console API. No
 // escape sequence is written, so both work on every console host, and both
 // work with the standard streams redirected.
-#include "console.hpp"
+#include "system_console.hpp"
 #include "console_colours_windows.hpp"
 
 #include <array>
@@ -252,7 +252,7 @@ HANDLE open_console(const wchar_t* name) noexcept {
 
 }  // namespace
 
-struct console::state {
+struct system_console::state {
     bool entry_typed = false;              // the standard input is the console
     HANDLE input = INVALID_HANDLE_VALUE;   // INVALID_HANDLE_VALUE: no console
     HANDLE output = INVALID_HANDLE_VALUE;
@@ -261,7 +261,7 @@ struct console::state {
     bool key_read = false;  // the last wait ended with a key
 };
 
-console::console() noexcept : state_(new (std::nothrow) state) {
+system_console::system_console() noexcept : state_(new (std::nothrow) state) {
     if (!state_) {
         return;
     }
@@ -291,7 +291,7 @@ console::console() noexcept : state_(new (std::nothrow) state) {
     state_->can_clear = true;
 }
 
-console::~console() {
+system_console::~system_console() {
     if (!state_) {
         return;
     }
@@ -302,11 +302,11 @@ console::~console() {
     }
 }
 
-bool console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
+bool system_console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
 
-bool console::has_terminal() const noexcept { return state_ && state_->input != INVALID_HANDLE_VALUE; }
+bool system_console::has_terminal() const noexcept { return state_ && state_->input != INVALID_HANDLE_VALUE; }
 
-void console::wait_for_key() noexcept {
+void system_console::wait_for_key() noexcept {
     if (!state_ || state_->input == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -334,7 +334,7 @@ void console::wait_for_key() noexcept {
     restore_input_mode();
 }
 
-void console::clear_screen() noexcept {
+void system_console::clear_screen() noexcept {
     if (!state_ || !state_->can_clear || !state_->key_read) {
         return;
     }
@@ -365,5 +365,7 @@ void console::clear_screen() noexcept {
     // Nothing is left to do if this fails: the screen is blank either way.
     SetConsoleCursorPosition(out, top_left);
 }
+
+int end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

@@ -4,7 +4,6 @@
 #include "timbang/verdict.hpp"
 #include "weight_reader.hpp"
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -22,19 +21,18 @@ constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
 
 }  // namespace
 
-timbang::exit_status timbang::run_dialogue(console& console, byte_source& input, std::FILE* stream,
-                                           std::FILE* err) {
-    timbang::output out(stream);
+timbang::exit_status timbang::run_dialogue(console& console, byte_source& input) {
+    timbang::output out(console);
     // A file that takes both streams (2>&1, nohup) would begin with the
     // message, since the error stream is written at once and the output
     // buffered to the end. In the verdict line's place in the output, it
     // stands where the screen shows it.
-    const bool one_file = timbang::same_file(stream, err);
+    const bool one_file = console.output_and_error_are_one_file();
     const auto say = [&](std::string_view message) {
         if (one_file) {
             out.put(message);
         } else {
-            timbang::complain(message, err);
+            timbang::complain(message, console);
         }
     };
     out.put(title_frame);
@@ -78,7 +76,7 @@ timbang::exit_status timbang::run_dialogue(console& console, byte_source& input,
 
     // With no terminal, a file receives the whole output only now.
     if (const int error = out.finish(); error != 0) {
-        timbang::report_failed_output(error, err);
+        timbang::report_failed_output(error, console);
         return exit_status::output_failed;
     }
     if (read_error != 0) {

@@ -1,23 +1,28 @@
 // timbang: weighs its user. One run is one weighing.
 #include "command_line.hpp"
-#include "console.hpp"
 #include "dialogue.hpp"
 #include "exit_status.hpp"
+#include "system_console.hpp"
 #include "text_input.hpp"
 
-#include <cstdio>
-#include <cstdlib>
+namespace {
 
-int main(int argc, char* argv[]) {
-    if (const auto status = timbang::answer_command_line(argc, argv, stdout, stderr)) {
-        return timbang::code(*status);
-    }
+timbang::exit_status weigh(int argc, char* argv[]) {
     // The console notes the terminal's state before anything is shown.
-    timbang::console console;
+    timbang::system_console console;
+    if (const auto status = timbang::answer_command_line(argc, argv, console)) {
+        return *status;
+    }
     timbang::text_input input(timbang::read_standard_input, console.entry_is_typed()
                                                                 ? timbang::carriage_return::ends_line
                                                                 : timbang::carriage_return::dropped);
-    // Not a return: on the web page the run has paused for input, after which
-    // what main returns is lost.
-    std::exit(timbang::code(timbang::run_dialogue(console, input, stdout, stderr)));
+    return timbang::run_dialogue(console, input);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // The console is closed, and the terminal left as the run found it,
+    // before the run ends.
+    return timbang::end_run(weigh(argc, argv));
 }

@@ -1,13 +1,6 @@
 // The standard output as the program writes it: texts as data, kept in a
 // buffer of the program's own, and the first write error kept for the one
 // message that reports it.
-//
-// The buffering rule: a terminal shows each text as it is written. Anything
-// else, a file or a pipe, gets the whole output in one write at the end of
-// the run, since the whole dialogue fits in the buffer; but before the run
-// waits on a person (for the entry typed at a terminal, or for the key),
-// the dialogue writes out what it holds, so that the person sees it
-// whatever the standard output is (`timbang | tee log`).
 #pragma once
 
 #include "console.hpp"
@@ -23,10 +16,15 @@ namespace timbang {
 
 class output {
 public:
-    // Larger than any whole run: 384 bytes and a message.
+    // Larger than the whole transcript of any run (384 bytes and a message),
+    // so that a file or a pipe gets the whole output in one write, at the end
+    // of the run. A terminal instead shows each text as it is written (at_once_). Before the
+    // run waits on a person (the entry typed at a terminal, the key), the
+    // dialogue writes out what is held, so that the person sees it whatever
+    // the standard output is (`timbang | tee log`).
     static constexpr std::size_t buffer_size = 512;
 
-    explicit output(std::FILE* stream) noexcept : stream_(stream), at_once_(is_terminal(stream)) {}
+    explicit output(console& to) noexcept : console_(to), at_once_(to.output_is_terminal()) {}
 
     // Texts are written as data, never as a format.
     void put(std::string_view text) noexcept {
@@ -48,7 +46,7 @@ public:
     // written: what followed would not stand in its place.
     void flush() noexcept {
         if (used_ > 0 && error_ == 0) {
-            error_ = write_all(stream_, std::span(buffer_).first(used_));
+            error_ = console_.write_output(std::span(buffer_).first(used_));
         }
         used_ = 0;
     }
@@ -60,7 +58,7 @@ public:
     }
 
 private:
-    std::FILE* stream_;
+    console& console_;
     bool at_once_;
     int error_ = 0;
     std::size_t used_ = 0;
@@ -83,14 +81,15 @@ private:
     std::size_t size_ = 0;
 };
 
-// Nothing is left to tell of an error stream that cannot be written.
-inline void complain(std::string_view message, std::FILE* err) noexcept {
-    write_all(err, message);
+// A message on the standard error. Nothing is left to tell of an error
+// stream that cannot be written: its failure is ignored.
+inline void complain(std::string_view message, console& to) noexcept {
+    to.write_error(message);
 }
 
-// The one line on `err` for an output that could not be written.
-inline void report_failed_output(int error, std::FILE* err) noexcept {
-    complain(failure_line("gagal menulis output standard", error).text(), err);
+// The one line on the standard error for an output that could not be written.
+inline void report_failed_output(int error, console& to) noexcept {
+    complain(failure_line("gagal menulis output standard", error).text(), to);
 }
 
 }  // namespace timbang

@@ -47,7 +47,7 @@ text_block terminal_to_text(std::span<char> raw, bool& after_cr) noexcept {
     return {kept, ctrl_z_met};
 }
 
-std::span<const char> text_input::next_block() {
+std::span<const char> text_input::next_block() noexcept {
     // A block of nothing but carriage returns is no end: read on.
     while (!ended_) {
         const raw_block got = read_(buffer_);

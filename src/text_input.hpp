@@ -38,7 +38,7 @@ public:
     explicit text_input(raw_read read, carriage_return cr = carriage_return::dropped) noexcept
         : read_(read), cr_(cr) {}
 
-    std::span<const char> next_block() override;
+    std::span<const char> next_block() noexcept override;
     int read_error() const noexcept override { return error_; }
 
 private:

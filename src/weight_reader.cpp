@@ -309,7 +309,7 @@ read_result read_decimal(cursor& in, bool negative) {
 
 }  // namespace
 
-read_result read_weight(byte_source& in) {
+read_result read_weight(byte_source& in) noexcept {
     cursor at(in);
     skip_space(at);
     const int first = at.peek();

@@ -35,6 +35,6 @@ struct read_result {
     std::span<const char> unread;
 };
 
-read_result read_weight(byte_source& in);
+read_result read_weight(byte_source& in) noexcept;
 
 }  // namespace timbang

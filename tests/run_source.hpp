@@ -20,7 +20,7 @@ public:
         run_.fill(repeated);
     }
 
-    std::span<const char> next_block() override {
+    std::span<const char> next_block() noexcept override {
         if (prefix_pos_ < prefix_.size()) {
             return take(prefix_, prefix_pos_);
         }

@@ -17,7 +17,7 @@ public:
     explicit string_source(std::string_view text, std::size_t block = 512)
         : text_(text), block_(block) {}
 
-    std::span<const char> next_block() override {
+    std::span<const char> next_block() noexcept override {
         const std::size_t n = std::min(block_, text_.size() - pos_);
         if (n == 0) {
             ++empty_answers_;
