@@ -21,7 +21,7 @@ foreach(browser chromium firefox)
     if(TIMBANG_NODE)
         add_test(NAME browser_${browser}
             COMMAND ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
-                $<TARGET_FILE:timbang> ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+                ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
     else()
         add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
     endif()

@@ -1,6 +1,14 @@
-// Starts the page once the program's factory is defined: the script built by
-// Emscripten stands just before this one in the page.
+// Starts the page: the runs of the program on its screen, or, where this
+// browser cannot run the program, the reason on the status line.
+import { program_start, start_program } from './program.js';
 import { start_page } from './page.js';
 
-/* global start_timbang */
-start_page(start_timbang);
+program_start().then((reason) => {
+    if (reason === null) {
+        start_page(start_program);
+        return;
+    }
+    const status = document.getElementById('status');
+    status.textContent = reason;
+    status.hidden = false;
+});
