@@ -1,14 +1,12 @@
 // Starts the page: the runs of the program on its screen, or, where this
 // browser cannot run the program, the reason on the status line.
-import { program_start, start_program } from './program.js';
+import { cannot_run, start_program } from './program.js';
 import { start_page } from './page.js';
 
-program_start().then((reason) => {
-    if (reason === null) {
-        start_page(start_program);
-        return;
-    }
+if (cannot_run === null) {
+    start_page(start_program);
+} else {
     const status = document.getElementById('status');
-    status.textContent = reason;
+    status.textContent = cannot_run;
     status.hidden = false;
-});
+}
