@@ -6,6 +6,16 @@
 # the key wait on the page (under Node the read is a plain read(2) and there
 # is no wait).
 set(web_asyncify_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
+# Asyncify takes every indirect call for a way to a pause, so that by default
+# it instruments the C library's stdio (each write goes through a function
+# pointer) and whatever calls it: a third of the page's WebAssembly, all of it
+# compiled before the prompt. Only the program's own code is ever on the
+# stack in a pause (main, the reader, the byte source behind its virtual
+# call, the read function behind text_input's pointer), so the indirect calls
+# that Asyncify follows are those of main and of namespace timbang. A call to a
+# pausing function through a pointer from anywhere else (std::function, say)
+# would break the page's read: the browser tests would show it.
+set(page_asyncify_options -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['main','timbang::*']")
 
 # What runs under Node reaches the real files and standard streams
 # (NODERAWFS, through Emscripten's file system layer). The WebAssembly is
@@ -32,7 +42,7 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #   -Oz          the page is downloaded; its run is a few hundred bytes of output.
 set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
-target_link_options(timbang PRIVATE ${web_asyncify_options}
+target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options}
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
     -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
     "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit']" -sDYNAMIC_EXECUTION=0
