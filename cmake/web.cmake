@@ -45,7 +45,7 @@ set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library
 target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options}
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
     -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
-    "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit']" -sDYNAMIC_EXECUTION=0
+    "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0
     -Oz --js-library ${page_library})
 
 # The page: web/shell.html with the program and the page's scripts put in

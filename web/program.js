@@ -44,8 +44,24 @@ const program = compile();
 export const cannot_run = program.reason;
 
 export function start_program(options) {
+    let ended = false;
     return start_timbang({
         ...options,
+        onExit: (status) => {
+            ended = true;
+            options.onExit(status);
+        },
+        // Emscripten's runtime throws from quit() to stop the program where it
+        // stands: at the run's end, after onExit, and also when main has come
+        // back to it only because the run paused for the entry, where there is
+        // nothing to stop. That throw would be the page's first, and a
+        // browser's first throw costs about a millisecond, before the prompt.
+        // So quit() throws at the end and for errors only.
+        quit: (status, to_throw) => {
+            if (ended || to_throw?.name !== 'ExitStatus') {
+                throw to_throw;
+            }
+        },
         // Emscripten's hook for the WebAssembly's instance, handed over at once.
         instantiateWasm: (imports, receive_instance) => {
             const instance = new WebAssembly.Instance(program.module, imports);
