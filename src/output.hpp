@@ -40,9 +40,13 @@ private:
     int error_ = 0;
 };
 
-// The one line on `err` for an output that could not be written.
+// The one line on `err` for an output that could not be written. Put
+// together with fputs, not printf: the formatter, with its floating-point
+// conversions, would be a tenth of the web page's WebAssembly for this line.
 inline void report_failed_output(int error, std::FILE* err) noexcept {
-    std::fprintf(err, "timbang: gagal menulis output standard: %s\n", std::strerror(error));
+    std::fputs("timbang: gagal menulis output standard: ", err);
+    std::fputs(std::strerror(error), err);
+    std::fputc('\n', err);
 }
 
 }  // namespace timbang
