@@ -25,8 +25,16 @@ set(page_asyncify_options -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['main','
 set(TIMBANG_NODE_LINK_OPTIONS
     -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
+# No RTTI: nothing uses it, and the type information of the byte source's
+# vtable would bring in the C++ ABI's walkers of class hierarchies, 1.8 KB of
+# the page's WebAssembly.
+foreach(target timbang timbang_reader timbang_verdict)
+    target_compile_options(${target} PRIVATE -fno-rtti)
+endforeach()
+
 add_executable(timbang_node src/main.cpp src/dialogue.cpp src/command_line.cpp src/console_web.cpp)
 target_link_libraries(timbang_node PRIVATE timbang::verdict timbang_reader)
+target_compile_options(timbang_node PRIVATE -fno-rtti)
 target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_LINK_OPTIONS})
 
 # The page's program: timbang.mjs, Emscripten's module factory as an ES
