@@ -9,8 +9,24 @@ export const browsers = {
     firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', args: [] },
 };
 
+// What each browser needs to start without WebAssembly or without
+// JavaScript, as a user may have it.
+const without_settings = {
+    chromium: {
+        // No compiler for JavaScript, and so no WebAssembly, as in the
+        // stricter security modes of Chromium's browsers.
+        webassembly: { args: ['--js-flags=--jitless'] },
+        javascript: { args: ['--blink-settings=scriptEnabled=false'] },
+    },
+    firefox: {
+        webassembly: { extraPrefsFirefox: { 'javascript.options.wasm': false } },
+        javascript: { extraPrefsFirefox: { 'javascript.enabled': false } },
+    },
+};
+
 // Resolves with a launched browser, or with a string saying what is missing.
-export async function launch(name) {
+// `without` is undefined, 'webassembly' or 'javascript'.
+export async function launch(name, without) {
     const settings = browsers[name];
     if (!settings) {
         throw new Error(`no browser called ${name}`);
@@ -24,5 +40,6 @@ export async function launch(name) {
     } catch {
         return 'puppeteer-core is not installed (npm ci in the source tree)';
     }
-    return puppeteer.launch({ ...settings, headless: true });
+    const extra = without ? without_settings[name][without] : {};
+    return puppeteer.launch({ ...settings, ...extra, args: [...settings.args, ...(extra.args ?? [])], headless: true });
 }
