@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 if command -v apt-get >/dev/null 2>&1; then
     apt-get install -y --no-install-recommends \
-        emscripten googletest bats chromium firefox-esr
+        emscripten esbuild googletest bats chromium firefox-esr
     # Node and npm, unless a Node is already there (npm comes with it).
     command -v node >/dev/null 2>&1 || apt-get install -y --no-install-recommends nodejs
     command -v npm >/dev/null 2>&1 || apt-get install -y --no-install-recommends npm
