@@ -10,9 +10,10 @@
 //
 // A page opened from disk (file://) may not import other files, hence one
 // script. ENTRY (web/main.js) imports the factory as 'timbang-program', which
-// esbuild resolves to PROGRAM_JS. esbuild fails on an import it cannot resolve
-// or a name a module does not export; a warning fails the page too, since
-// each of its warnings is about code that does not do what it says.
+// esbuild resolves to PROGRAM_JS. The page fails to build on an import that
+// esbuild cannot resolve, on a name imported that its module does not export
+// (a namespace's member included), and on any other warning, since each is
+// about code that does not do what it says.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,58 +25,79 @@ if (!output) {
     process.exit(2);
 }
 
-function fail(message) {
-    console.error(`web_page.mjs: ${message}`);
-    process.exit(1);
+class build_error extends Error {}
+
+// Bundles ENTRY into `outfile` with the options given; throws unless esbuild
+// succeeds without a word.
+function bundle(outfile, options) {
+    const run = spawnSync(esbuild, [
+        entry,
+        '--bundle',
+        '--format=iife',
+        `--alias:timbang-program=${resolve(program_js)}`,
+        // Said by esbuild only in its debug log otherwise.
+        '--log-override:import-is-undefined=error',
+        '--log-level=warning',
+        '--color=false',
+        `--outfile=${outfile}`,
+        ...options,
+    ], { encoding: 'utf8' });
+    if (run.error) {
+        throw new build_error(`cannot run ${esbuild}: ${run.error.message}`);
+    }
+    process.stderr.write(run.stderr);
+    if (run.status !== 0 || run.stderr.trim() !== '') {
+        throw new build_error(`esbuild did not bundle ${entry} cleanly`);
+    }
+}
+
+function make_page(scratch) {
+    // First unminified: minifying drops an unused import before esbuild
+    // checks that its module exports it.
+    bundle(join(scratch, 'checked.js'), []);
+    const script_file = join(scratch, 'page.js');
+    const metafile = join(scratch, 'meta.json');
+    bundle(script_file, [
+        '--minify',
+        // The page is UTF-8: the screen's code page stays as its characters.
+        '--charset=utf8',
+        '--legal-comments=none',
+        `--metafile=${metafile}`,
+    ]);
+    const script = readFileSync(script_file, 'utf8').trimEnd();
+    // Inside a <script> element the HTML parser would take these for the end
+    // of the element, or for a comment that hides it.
+    for (const marker of ['</script', '<!--', '<script']) {
+        if (script.toLowerCase().includes(marker)) {
+            throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
+        }
+    }
+    const wasm = readFileSync(program_wasm).toString('base64');
+
+    let page = readFileSync(shell, 'utf8');
+    for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
+        const at = page.indexOf(marker);
+        if (at === -1 || page.indexOf(marker, at + 1) !== -1) {
+            throw new build_error(`${shell} must hold ${marker} once`);
+        }
+        page = page.slice(0, at) + text + page.slice(at + marker.length);
+    }
+    writeFileSync(output, page);
+
+    const inputs = Object.keys(JSON.parse(readFileSync(metafile, 'utf8')).inputs).map((path) => resolve(path));
+    const escape = (path) => path.replace(/[ #$]/g, (c) => (c === '$' ? '$$' : `\\${c}`));
+    writeFileSync(`${output}.d`, `${escape(output)}: ${inputs.map(escape).join(' ')}\n`);
 }
 
 const scratch = mkdtempSync(join(tmpdir(), 'timbang-page-'));
-const bundle = join(scratch, 'page.js');
-const metafile = join(scratch, 'meta.json');
-const bundled = spawnSync(esbuild, [
-    entry,
-    '--bundle',
-    '--format=iife',
-    '--minify',
-    // The page is UTF-8: the screen's code page stays as its characters.
-    '--charset=utf8',
-    '--legal-comments=none',
-    `--alias:timbang-program=${resolve(program_js)}`,
-    '--log-level=warning',
-    '--color=false',
-    `--outfile=${bundle}`,
-    `--metafile=${metafile}`,
-], { encoding: 'utf8' });
-if (bundled.error) {
-    fail(`cannot run ${esbuild}: ${bundled.error.message}`);
-}
-if (bundled.stderr) {
-    process.stderr.write(bundled.stderr);
-}
-if (bundled.status !== 0 || bundled.stderr.trim() !== '') {
-    fail(`esbuild did not bundle ${entry} cleanly`);
-}
-const script = readFileSync(bundle, 'utf8').trimEnd();
-const inputs = Object.keys(JSON.parse(readFileSync(metafile, 'utf8')).inputs).map((path) => resolve(path));
-rmSync(scratch, { recursive: true });
-// Inside a <script> element the HTML parser would take these for the end of
-// the element, or for a comment that hides it.
-for (const marker of ['</script', '<!--', '<script']) {
-    if (script.toLowerCase().includes(marker)) {
-        fail(`the bundled script holds "${marker}", which an inline script may not`);
+try {
+    make_page(scratch);
+} catch (error) {
+    if (!(error instanceof build_error)) {
+        throw error;
     }
+    console.error(`web_page.mjs: ${error.message}`);
+    process.exitCode = 1;
+} finally {
+    rmSync(scratch, { recursive: true, force: true });
 }
-
-const wasm = readFileSync(program_wasm).toString('base64');
-
-let page = readFileSync(shell, 'utf8');
-for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
-    const at = page.indexOf(marker);
-    if (at === -1 || page.indexOf(marker, at + 1) !== -1) {
-        fail(`${shell} must hold ${marker} once`);
-    }
-    page = page.slice(0, at) + text + page.slice(at + marker.length);
-}
-writeFileSync(output, page);
-const escape = (path) => path.replace(/[ #$]/g, (c) => (c === '$' ? '$$' : `\\${c}`));
-writeFileSync(`${output}.d`, `${escape(output)}: ${inputs.map(escape).join(' ')}\n`);
