@@ -46,6 +46,7 @@ before(async () => {
     mkdirSync(screenshot_dir, { recursive: true });
     const directory = dirname(resolve(page_file));
     servers = {
+        plain: await serve(directory),
         policy: await serve(directory, { 'content-security-policy': readme_policy ?? "default-src 'none'" }),
         no_wasm: await serve(directory, { 'content-security-policy': no_wasm_policy ?? "default-src 'none'" }),
     };
@@ -132,7 +133,7 @@ test("served with that policy less 'wasm-unsafe-eval', the status line says the 
 test('in a browser without WebAssembly, the status line says why the program cannot run', async () => {
     const bare = await launch(browser_name, 'webassembly');
     try {
-        const { page, errors } = await open_tab(bare, url_of(servers.policy));
+        const { page, errors } = await open_tab(bare, url_of(servers.plain));
         await status_shown(page);
         assert.equal(await page.evaluate(() => typeof WebAssembly), 'undefined', 'the browser has no WebAssembly');
         assert.equal(await page.$eval('#status', (status) => status.textContent), no_webassembly);
@@ -150,7 +151,7 @@ test('in a browser without JavaScript, the <noscript> line says why', async () =
     try {
         // No script of the test's own in the page either.
         const page = await bare.newPage();
-        await page.goto(url_of(servers.policy));
+        await page.goto(url_of(servers.plain));
         const shown = await page.$eval('body', (body) => body.innerText);
         assert.ok(shown.includes(no_javascript), shown);
         await page.screenshot({ path: `${screenshot_dir}/without-javascript.png` });
