@@ -8,13 +8,14 @@
 set(web_asyncify_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
 # Asyncify takes every indirect call for a way to a pause, so that by default
 # it instruments the C library's stdio (each write goes through a function
-# pointer) and whatever calls it: a third of the page's WebAssembly, all of it
-# compiled before the prompt. Only the program's own code is ever on the
-# stack in a pause (main, the reader, the byte source behind its virtual
-# call, the read function behind text_input's pointer), so the indirect calls
-# that Asyncify follows are those of main and of namespace timbang. A call to a
-# pausing function through a pointer from anywhere else (std::function, say)
-# would break the page's read: the browser tests would show it.
+# pointer) and whatever calls it: 9 KB of the page's 50 KB of WebAssembly,
+# much of it in main, which the browser compiles before the prompt can stand.
+# Only the program's own code is ever on the stack in a pause (main, the
+# reader, the byte source behind its virtual call, the read function behind
+# text_input's pointer), so the indirect calls that Asyncify follows are those
+# of main and of namespace timbang. A call to a pausing function through a
+# pointer from anywhere else (std::function, say) would break the page's
+# read: the browser tests would show it.
 set(page_asyncify_options -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['main','timbang::*']")
 
 # What runs under Node reaches the real files and standard streams
@@ -47,7 +48,8 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #   emmalloc     the small allocator: the program allocates a few bytes.
 #   INCOMING_MODULE_JS_API  only what the page hands the factory is read.
 #   DYNAMIC_EXECUTION=0     no eval: a content security policy need not allow it.
-#   -Oz          the page is downloaded; its run is a few hundred bytes of output.
+#   -Oz          the page is downloaded and compiled at every load; its run
+#                does little.
 set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
 target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options}
