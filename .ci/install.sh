@@ -17,11 +17,11 @@ packages() {
     # sources, built by each cross compiler; unzip for the zip's test.
     release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip ;;
     reproducible) echo diffoscope-minimal ;;
-    # Emscripten brings Node; npm, unless one came with another Node. The
-    # browsers for the page's tests; WebKit's through its WebDriver, in a
+    # Emscripten brings Node; npm, unless one came with another Node; esbuild
+    # bundles the page's scripts. The browsers for the page's tests; WebKit's through its WebDriver, in a
     # virtual X display.
     web)
-        echo emscripten googletest bats chromium firefox-esr webkit2gtk-driver xvfb xauth
+        echo emscripten esbuild googletest bats chromium firefox-esr webkit2gtk-driver xvfb xauth
         command -v npm >/dev/null 2>&1 || echo npm
         ;;
     *) return 1 ;;

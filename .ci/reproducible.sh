@@ -3,8 +3,9 @@
 # cloned twice, into directories of different names and depths, and each
 # clone is built and packaged by tools/release.sh (without its tests), the
 # second later, in another time zone and with another umask. Every artefact
-# of dist/ and each program as built must be identical, compared with cmp;
-# where they differ, diffoscope shows its first lines of the difference.
+# of dist/ (the packages, the zip, the page and SHA256SUMS: 11 files) and each
+# program as built must be identical, compared with cmp; where they differ,
+# diffoscope shows its first lines of the difference.
 set -eu
 cd "$(dirname "$0")/.."
 work=$PWD/build-reproducible
@@ -39,7 +40,7 @@ done
     echo "the two builds made different artefacts" >&2
     differ=1
 }
-[ "$compared" -ge 10 ] || { echo "only $compared artefacts were made" >&2; exit 1; }
+[ "$compared" -ge 14 ] || { echo "only $compared artefacts were made" >&2; exit 1; }
 if [ "$differ" = 1 ]; then
     echo "two builds of $(git rev-parse --short HEAD) differ" >&2
     exit 1

@@ -1,32 +1,31 @@
-// Time from loading the page to the prompt standing on the screen, in
-// headless Chromium: the median of 15 loads, each in a new tab, the page
-// served from 127.0.0.1 (and once more from disk).
+// Time from loading the page to the prompt standing on its screen, against
+// the floor page (bench/floor.html: the same first screen, with no program),
+// in headless Chromium and Firefox, served from 127.0.0.1 and opened from
+// disk; and the page's size, part by part.
 //
-//   npm ci && node bench/web_load.mjs build-web/timbang.html
+//   npm ci && node bench/web_load.mjs [build-web/timbang.html [LOADS [BROWSER...]]]
 //
-// "The prompt stands" is the moment the screen's fourth row shows the prompt
-// and the program waits for the entry, taken by a MutationObserver in the
-// page, in the page's own clock: milliseconds since the navigation began.
-// Also given: how much of it comes after the page's last byte has arrived
-// (the script's parsing, the WebAssembly's decoding, compiling and
-// instantiating, and the run up to the prompt).
-import { resolve, basename, dirname } from 'node:path';
-import { pathToFileURL } from 'node:url';
+// Each browser loads the two pages LOADS times (15 by default) each, served
+// and then from disk, alternating between them (floor, page, page, floor, ...)
+// so that whatever the machine does meanwhile falls on both alike, each load
+// in a new tab. "The prompt stands" is the moment the screen's fourth row
+// shows the prompt and the program waits for the entry, taken by a
+// MutationObserver in the page, in the page's own clock: milliseconds since
+// the navigation began. Also given: how much of it comes after the page's
+// last byte has arrived (the scripts' parsing and running, the WebAssembly's
+// decoding, compiling and instantiating, and the run up to the prompt).
+import { basename, dirname, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 
 import { launch } from '../tests/web/browsers.mjs';
 import { serve } from '../tests/web/static_server.mjs';
 
-const page_file = process.argv[2] ?? 'build-web/timbang.html';
-const loads = 15;
-
-const browser = await launch('chromium');
-if (typeof browser === 'string') {
-    console.error(`cannot run: ${browser}`);
-    process.exit(1);
-}
-const server = await serve(dirname(resolve(page_file)));
+const page_file = resolve(process.argv[2] ?? 'build-web/timbang.html');
+const loads = Number(process.argv[3] ?? 15);
+const browser_names = process.argv.length > 4 ? process.argv.slice(4) : ['chromium', 'firefox'];
+const floor_file = fileURLToPath(new URL('floor.html', import.meta.url));
 
 function watch_for_prompt() {
     new MutationObserver((changes, observer) => {
@@ -39,7 +38,7 @@ function watch_for_prompt() {
     }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 }
 
-async function time_to_prompt(url) {
+async function time_to_prompt(browser, url) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(watch_for_prompt);
     await page.goto(url);
@@ -54,26 +53,72 @@ async function time_to_prompt(url) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => value.toFixed(1);
 
+function summary(times) {
+    const prompt = times.map((t) => t.prompt);
+    return {
+        median: median(prompt),
+        text: `median ${ms(median(prompt))} ms (${ms(Math.min(...prompt))} to ${ms(Math.max(...prompt))}), ` +
+            `${ms(median(times.map((t) => t.prompt - t.received)))} after the last byte`,
+    };
+}
+
+// The page's parts: the WebAssembly's base64, the script, and the rest
+// (markup and style), each gzipped alone.
+function size_report() {
+    const page = readFileSync(page_file, 'utf8');
+    const gz = (text) => gzipSync(Buffer.from(text), { level: 9 }).length;
+    const parts = [['WebAssembly, base64', /<script id="program" type="application\/wasm">([^<]*)<\/script>/],
+        ['script', /<script>([\s\S]*?)<\/script>/]];
+    let rest = page;
+    console.log(`${basename(page_file)}: ${Buffer.byteLength(page)} bytes, ${gz(page)} gzipped (zlib, level 9)`);
+    for (const [name, pattern] of parts) {
+        const found = page.match(pattern);
+        if (found) {
+            rest = rest.replace(found[1], '');
+            console.log(`  ${name}: ${Buffer.byteLength(found[1])} bytes, ${gz(found[1])} gzipped alone`);
+        }
+    }
+    console.log(`  the rest: ${Buffer.byteLength(rest)} bytes, ${gz(rest)} gzipped alone`);
+}
+
+size_report();
+const servers = [await serve(dirname(floor_file)), await serve(dirname(page_file))];
 try {
-    const served = [];
-    for (let i = 0; i < loads; ++i) {
-        served.push(await time_to_prompt(`${server.url}/${basename(page_file)}`));
-    }
-    const from_disk = [];
-    for (let i = 0; i < loads; ++i) {
-        from_disk.push(await time_to_prompt(pathToFileURL(resolve(page_file)).href));
-    }
-    const bytes = readFileSync(page_file);
-    console.log(`page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
-    for (const [how, times] of [['served from 127.0.0.1', served], ['opened from disk', from_disk]]) {
-        const prompt = times.map((t) => t.prompt);
-        const own = times.map((t) => t.prompt - t.received);
-        console.log(`${how}: median ${median(prompt).toFixed(1)} ms to the prompt ` +
-            `(min ${Math.min(...prompt).toFixed(1)}, max ${Math.max(...prompt).toFixed(1)}), ` +
-            `of which ${median(own).toFixed(1)} ms after the page's last byte arrived`);
+    for (const name of browser_names) {
+        const browser = await launch(name);
+        if (typeof browser === 'string') {
+            console.log(`${name}: cannot run: ${browser}`);
+            continue;
+        }
+        try {
+            const version = await browser.version();
+            const ways = [
+                ['served from 127.0.0.1', [`${servers[0].url}/${basename(floor_file)}`, `${servers[1].url}/${basename(page_file)}`]],
+                ['opened from disk', [pathToFileURL(floor_file).href, pathToFileURL(page_file).href]],
+            ];
+            for (const [how, [floor_url, page_url]] of ways) {
+                const floor = [];
+                const page = [];
+                for (let i = 0; i < loads; ++i) {
+                    const order = i % 2 === 0 ? [[floor, floor_url], [page, page_url]] : [[page, page_url], [floor, floor_url]];
+                    for (const [times, url] of order) {
+                        times.push(await time_to_prompt(browser, url));
+                    }
+                }
+                const [f, p] = [summary(floor), summary(page)];
+                console.log(`${version}, ${how}, ${loads} loads each:`);
+                console.log(`  floor page: ${f.text}`);
+                console.log(`  timbang:    ${p.text}`);
+                console.log(`  ratio of the medians: ${(p.median / f.median).toFixed(2)}`);
+            }
+        } finally {
+            await browser.close();
+        }
     }
 } finally {
-    await browser.close();
-    await server.close();
+    for (const server of servers) {
+        await server.close();
+    }
 }

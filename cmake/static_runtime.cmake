@@ -26,10 +26,12 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
         # of them are a bit each in a few words, applied a word at a time.
         # A linker that lacks them (binutils 2.40 for arm64) links anyway,
         # with a warning that it ignored the option: that counts as lacking.
+        # The regex names the warning, not the option: a generator that
+        # echoes the link command (Unix Makefiles) shows the option too.
         include(CheckCXXSourceCompiles)
         set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,-z,pack-relative-relocs)
         check_cxx_source_compiles("int main() { return 0; }" TIMBANG_LINKER_PACKS_RELOCS
-            FAIL_REGEX "pack-relative-relocs")
+            FAIL_REGEX "pack-relative-relocs ignored")
         unset(CMAKE_REQUIRED_LINK_OPTIONS)
         if(TIMBANG_LINKER_PACKS_RELOCS)
             target_link_options(timbang PRIVATE -Wl,-z,pack-relative-relocs)

@@ -2,46 +2,78 @@
 # screen in one self-contained page, and timbang_node.js, the same program
 # for Node, which the tests run in pipes.
 
-# Both builds are one program: Asyncify for the two pauses on the page (the
-# entry's read and the key wait; under Node the read is a plain read(2) and
-# there is no wait), and the file system for the standard streams, which the
-# page turns into its screen byte by byte.
-set(web_program_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']"
-    -sFORCE_FILESYSTEM=1)
+# Both builds pause in the same two places with Asyncify: the entry's read and
+# the key wait on the page (under Node the read is a plain read(2) and there
+# is no wait).
+set(web_asyncify_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
+# Asyncify takes every indirect call for a way to a pause, so that by default
+# it instruments the C library's stdio (each write goes through a function
+# pointer) and whatever calls it: 9 KB of the page's 50 KB of WebAssembly,
+# much of it in main, which the browser compiles before the prompt can stand.
+# Only the program's own code is ever on the stack in a pause (main, the
+# reader, the byte source behind its virtual call, the read function behind
+# text_input's pointer), so the indirect calls that Asyncify follows are those
+# of main and of namespace timbang. A call to a pausing function through a
+# pointer from anywhere else (std::function, say) would break the page's
+# read: the browser tests would show it.
+set(page_asyncify_options -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['main','timbang::*']")
 
 # What runs under Node reaches the real files and standard streams
-# (NODERAWFS). The WebAssembly is embedded (SINGLE_FILE) because this
-# Emscripten fetches a .wasm beside the script with fetch() wherever fetch()
-# exists, which in Node 18 and later it does, and which fails on a path.
+# (NODERAWFS, through Emscripten's file system layer). The WebAssembly is
+# embedded (SINGLE_FILE) because this Emscripten fetches a .wasm beside the
+# script with fetch() wherever fetch() exists, which in Node 18 and later it
+# does, and which fails on a path.
 set(TIMBANG_NODE_LINK_OPTIONS
-    -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+    -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
-# The page's shell: web/shell.html with the page's scripts put in.
-set(web_modules screen.js keyboard.js page.js main.js)
-list(TRANSFORM web_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
-list(JOIN web_modules "," web_module_list)
-set(page_shell ${PROJECT_BINARY_DIR}/web/shell.html)
-add_custom_command(OUTPUT ${page_shell}
-    COMMAND ${CMAKE_COMMAND}
-        -DSHELL=${PROJECT_SOURCE_DIR}/web/shell.html
-        -DOUTPUT=${page_shell}
-        -DMODULES=${web_module_list}
-        -P ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html ${web_modules} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
-    COMMENT "Putting the page's scripts into its shell"
-    VERBATIM)
-add_custom_target(timbang_page_shell DEPENDS ${page_shell})
-add_dependencies(timbang timbang_page_shell)
-
-# Each run is a new instance of the program (MODULARIZE), as a process is:
-# "weigh again" starts one on the same screen. EXIT_RUNTIME: the end of a run
-# reaches the page (onExit) with its status. The HTML minifier of this
-# Emscripten fails on the page, and there is little to gain from it.
-set_target_properties(timbang PROPERTIES SUFFIX .html LINK_DEPENDS ${page_shell})
-target_link_options(timbang PRIVATE ${web_program_options}
-    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=start_timbang -sEXIT_RUNTIME=1
-    -sSINGLE_FILE=1 -sMINIFY_HTML=0 --shell-file ${page_shell})
+# No RTTI: nothing uses it, and the type information of the byte source's
+# vtable would bring in the C++ ABI's walkers of class hierarchies, 1.8 KB of
+# the page's WebAssembly.
+foreach(target timbang timbang_reader timbang_verdict)
+    target_compile_options(${target} PRIVATE -fno-rtti)
+endforeach()
 
 add_executable(timbang_node src/main.cpp src/dialogue.cpp src/command_line.cpp src/console_web.cpp)
 target_link_libraries(timbang_node PRIVATE timbang::verdict timbang_reader)
-target_link_options(timbang_node PRIVATE ${web_program_options} ${TIMBANG_NODE_LINK_OPTIONS})
+target_compile_options(timbang_node PRIVATE -fno-rtti)
+target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_LINK_OPTIONS})
+
+# The page's program: timbang.mjs, Emscripten's module factory as an ES
+# module, and timbang.wasm; the page (below) carries both.
+#   MODULARIZE   each run is a new instance of the program, as a process is:
+#                "weigh again" starts one on the same screen.
+#   EXIT_RUNTIME the end of a run reaches the page (onExit) with its status.
+#   FILESYSTEM=0 no file system layer: src/console_web.js hands the streams'
+#                bytes to the page.
+#   emmalloc     the small allocator: the program allocates a few bytes.
+#   INCOMING_MODULE_JS_API  only what the page hands the factory is read.
+#   DYNAMIC_EXECUTION=0     no eval: a content security policy need not allow it.
+#   -Oz          the page is downloaded and compiled at every load; its run
+#                does little.
+set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
+set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
+target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options}
+    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
+    -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
+    "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0
+    -Oz --js-library ${page_library})
+
+# The page: web/shell.html with the program and the page's scripts put in
+# (cmake/web_page.mjs), bundled by Debian's esbuild.
+find_program(TIMBANG_ESBUILD esbuild)
+if(NOT TIMBANG_ESBUILD)
+    message(FATAL_ERROR "The web page is bundled with esbuild: apt-get install esbuild")
+endif()
+find_program(TIMBANG_NODE NAMES node nodejs REQUIRED)
+# The modules the script is made of are in the depfile that web_page.mjs writes.
+set(TIMBANG_PAGE ${PROJECT_BINARY_DIR}/timbang.html)
+add_custom_command(OUTPUT ${TIMBANG_PAGE}
+    COMMAND ${TIMBANG_NODE} ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${TIMBANG_ESBUILD}
+        ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
+        $<TARGET_FILE:timbang> ${PROJECT_BINARY_DIR}/timbang.wasm ${TIMBANG_PAGE}
+    DEPENDS timbang ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
+        ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs
+    DEPFILE ${TIMBANG_PAGE}.d
+    COMMENT "Making the page, timbang.html"
+    VERBATIM)
+add_custom_target(timbang_page ALL DEPENDS ${TIMBANG_PAGE})

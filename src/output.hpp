@@ -69,14 +69,26 @@ private:
 // system's reason>", as a text of its own.
 class failure_line {
 public:
+    // Put together by hand, not with printf: the formatter, with its
+    // floating-point conversions, would be a tenth of the web page's
+    // WebAssembly for this one line.
     failure_line(std::string_view what, int error) noexcept {
-        const int length = std::snprintf(text_.data(), text_.size(), "timbang: %.*s: %s\n",
-                                         static_cast<int>(what.size()), what.data(), std::strerror(error));
-        size_ = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), text_.size() - 1);
+        append("timbang: ");
+        append(what);
+        append(": ");
+        append(std::strerror(error));
+        text_[size_++] = '\n';
     }
     std::string_view text() const noexcept { return {text_.data(), size_}; }
 
 private:
+    // A reason too long for the line is cut; the line end always has room.
+    void append(std::string_view part) noexcept {
+        const std::size_t taken = std::min(part.size(), text_.size() - 1 - size_);
+        std::copy_n(part.data(), taken, text_.data() + size_);
+        size_ += taken;
+    }
+
     std::array<char, 256> text_{};
     std::size_t size_ = 0;
 };

@@ -32,7 +32,7 @@ set_tests_properties(web_modules PROPERTIES SKIP_RETURN_CODE 77)
 find_program(TIMBANG_XVFB_RUN xvfb-run)
 foreach(browser chromium firefox webkit)
     set(browser_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
-        $<TARGET_FILE:timbang> ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+        ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
     if(NOT TIMBANG_NODE)
         add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
     elseif(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
@@ -48,4 +48,17 @@ foreach(browser chromium firefox webkit)
         add_test(NAME browser_${browser} COMMAND ${browser_test})
     endif()
     set_tests_properties(browser_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+endforeach()
+
+# Where the page may be refused: served with the README's content security
+# policy, without WebAssembly, without JavaScript.
+foreach(browser chromium firefox)
+    if(TIMBANG_NODE)
+        add_test(NAME page_start_${browser}
+            COMMAND ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
+                ${TIMBANG_PAGE} ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+    else()
+        add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
+    endif()
+    set_tests_properties(page_start_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 endforeach()

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes a release: builds amd64 Linux, arm64 Linux (cross, tested under
-# qemu) and Windows (cross with MinGW-w64, tested under wine), runs each
+# qemu), Windows (cross with MinGW-w64, tested under wine) and the web page
+# (Emscripten, tested under Node and in Chromium and Firefox), runs each
 # build's tests, and puts every artefact into build-release/dist/ with a
 # SHA256SUMS file:
 #   timbang_<version>-1_amd64.deb, timbang-dev_<version>-1_amd64.deb
@@ -8,6 +9,7 @@
 #   timbang-<version>-1.x86_64.rpm, timbang-devel-<version>-1.x86_64.rpm
 #   timbang-<version>-1.aarch64.rpm, timbang-devel-<version>-1.aarch64.rpm
 #   timbang-<version>-windows-x86_64.zip
+#   timbang-<version>.html, the page, one self-contained file
 #
 # Usage: tools/release.sh [--no-tests] [DIR]
 #   --no-tests  build and package only (the reproducibility check builds so)
@@ -63,6 +65,10 @@ package() {
 build amd64
 build arm64 --toolchain cmake/toolchain-aarch64-linux-gnu.cmake
 build windows --toolchain cmake/toolchain-mingw-w64.cmake
+# As the web preset builds it (CMakePresets.json). Its browser tests need
+# puppeteer-core in the source tree (npm ci), and skip themselves without it.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+build web --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake -DTIMBANG_STATIC_LINK=OFF
 
 rm -rf "$out/packages" "$dist"
 package amd64 DEB RPM
@@ -71,6 +77,8 @@ package windows ZIP
 
 mkdir -p "$dist"
 find "$out/packages" -maxdepth 2 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec cp {} "$dist" \;
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/web/CMakeCache.txt")
+cp "$out/web/timbang.html" "$dist/timbang-$version.html"
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
 echo "== $dist:" >&2
 (cd "$dist" && ls -l | sed 1d) >&2

@@ -1,6 +1,12 @@
-// Starts the page once the program's factory is defined: the script built by
-// Emscripten stands just before this one in the page.
+// Starts the page: the runs of the program on its screen, or, where this
+// browser cannot run the program, the reason on the status line.
+import { cannot_run, start_program } from './program.js';
 import { start_page } from './page.js';
 
-/* global start_timbang */
-start_page(start_timbang);
+if (cannot_run === null) {
+    start_page(start_program);
+} else {
+    const status = document.getElementById('status');
+    status.textContent = cannot_run;
+    status.hidden = false;
+}

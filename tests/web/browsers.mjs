@@ -11,10 +11,26 @@ export const browsers = {
     firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', args: [] },
 };
 
+// What each browser needs to start without WebAssembly or without
+// JavaScript, as a user may have it.
+const without_settings = {
+    chromium: {
+        // No compiler for JavaScript, and so no WebAssembly, as in the
+        // stricter security modes of Chromium's browsers.
+        webassembly: { args: ['--js-flags=--jitless'] },
+        javascript: { args: ['--blink-settings=scriptEnabled=false'] },
+    },
+    firefox: {
+        webassembly: { extraPrefsFirefox: { 'javascript.options.wasm': false } },
+        javascript: { extraPrefsFirefox: { 'javascript.enabled': false } },
+    },
+};
+
 // Resolves with a launched browser, or with a string saying what is missing.
 // WebKit (WebKitWebDriver, under xvfb-run) is driven over WebDriver, behind
-// the part of puppeteer's interface that the tests use.
-export async function launch(name) {
+// the part of puppeteer's interface that the tests use. `without` is
+// undefined, 'webassembly' or 'javascript' (Chromium and Firefox only).
+export async function launch(name, without) {
     if (name === 'webkit') {
         return launch_webkit();
     }
@@ -31,5 +47,6 @@ export async function launch(name) {
     } catch {
         return 'puppeteer-core is not installed (npm ci in the source tree)';
     }
-    return puppeteer.launch({ ...settings, headless: true });
+    const extra = without ? without_settings[name][without] : {};
+    return puppeteer.launch({ ...settings, ...extra, args: [...settings.args, ...(extra.args ?? [])], headless: true });
 }

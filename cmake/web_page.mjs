@@ -1,0 +1,103 @@
+// Makes the page, one self-contained file: web/shell.html with the program's
+// WebAssembly (as base64, in <script id="program" type="application/wasm">)
+// and one script, the page's ES modules and Emscripten's module factory
+// bundled and minified by esbuild.
+//
+//   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT
+//
+// Beside OUTPUT it writes OUTPUT.d, the files the script was made of, for the
+// build to remake the page when one of them changes, new modules included.
+//
+// A page opened from disk (file://) may not import other files, hence one
+// script. ENTRY (web/main.js) imports the factory as 'timbang-program', which
+// esbuild resolves to PROGRAM_JS. The page fails to build on an import that
+// esbuild cannot resolve, on a name imported that its module does not export
+// (a namespace's member included), and on any other warning, since each is
+// about code that does not do what it says.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
+if (!output) {
+    console.error('usage: web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT');
+    process.exit(2);
+}
+
+class build_error extends Error {}
+
+// Bundles ENTRY into `outfile` with the options given; throws unless esbuild
+// succeeds without a word.
+function bundle(outfile, options) {
+    const run = spawnSync(esbuild, [
+        entry,
+        '--bundle',
+        '--format=iife',
+        `--alias:timbang-program=${resolve(program_js)}`,
+        // Said by esbuild only in its debug log otherwise.
+        '--log-override:import-is-undefined=error',
+        '--log-level=warning',
+        '--color=false',
+        `--outfile=${outfile}`,
+        ...options,
+    ], { encoding: 'utf8' });
+    if (run.error) {
+        throw new build_error(`cannot run ${esbuild}: ${run.error.message}`);
+    }
+    process.stderr.write(run.stderr);
+    if (run.status !== 0 || run.stderr.trim() !== '') {
+        throw new build_error(`esbuild did not bundle ${entry} cleanly`);
+    }
+}
+
+function make_page(scratch) {
+    // First unminified: minifying drops an unused import before esbuild
+    // checks that its module exports it.
+    bundle(join(scratch, 'checked.js'), []);
+    const script_file = join(scratch, 'page.js');
+    const metafile = join(scratch, 'meta.json');
+    bundle(script_file, [
+        '--minify',
+        // The page is UTF-8: the screen's code page stays as its characters.
+        '--charset=utf8',
+        '--legal-comments=none',
+        `--metafile=${metafile}`,
+    ]);
+    const script = readFileSync(script_file, 'utf8').trimEnd();
+    // Inside a <script> element the HTML parser would take these for the end
+    // of the element, or for a comment that hides it.
+    for (const marker of ['</script', '<!--', '<script']) {
+        if (script.toLowerCase().includes(marker)) {
+            throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
+        }
+    }
+    const wasm = readFileSync(program_wasm).toString('base64');
+
+    let page = readFileSync(shell, 'utf8');
+    for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
+        const at = page.indexOf(marker);
+        if (at === -1 || page.indexOf(marker, at + 1) !== -1) {
+            throw new build_error(`${shell} must hold ${marker} once`);
+        }
+        page = page.slice(0, at) + text + page.slice(at + marker.length);
+    }
+    writeFileSync(output, page);
+
+    const inputs = Object.keys(JSON.parse(readFileSync(metafile, 'utf8')).inputs).map((path) => resolve(path));
+    const escape = (path) => path.replace(/[ #$]/g, (c) => (c === '$' ? '$$' : `\\${c}`));
+    writeFileSync(`${output}.d`, `${escape(output)}: ${inputs.map(escape).join(' ')}\n`);
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'timbang-page-'));
+try {
+    make_page(scratch);
+} catch (error) {
+    if (!(error instanceof build_error)) {
+        throw error;
+    }
+    console.error(`web_page.mjs: ${error.message}`);
+    process.exitCode = 1;
+} finally {
+    rmSync(scratch, { recursive: true, force: true });
+}

@@ -1,0 +1,161 @@
+// The page's start where it may be refused: served with the content security
+// policy that the README gives, in a browser without WebAssembly, and in one
+// without JavaScript. The page must run under the policy with no error, and
+// say on its status line, or in its <noscript> line, why it cannot run.
+//
+//   node tests/web/start.test.mjs chromium|firefox PAGE README SCREENSHOT_DIR
+//
+// Exits with 77 (skipped, for CTest) when the browser or puppeteer-core is
+// missing. Each state is polled for, never waited for with a sleep; a
+// screenshot of each is saved in SCREENSHOT_DIR.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { basename, dirname, resolve } from 'node:path';
+
+import { launch } from './browsers.mjs';
+import { serve } from './static_server.mjs';
+import { header } from '../../tools/page_policy.mjs';
+
+const [browser_name, page_file, readme_file, screenshot_dir] = process.argv.slice(2);
+if (!browser_name || !page_file || !readme_file || !screenshot_dir) {
+    console.error('usage: start.test.mjs chromium|firefox PAGE README SCREENSHOT_DIR');
+    process.exit(2);
+}
+
+const browser = await launch(browser_name);
+if (typeof browser === 'string') {
+    console.log(`skipped: ${browser}`);
+    process.exit(77);
+}
+
+const prefix = 'Content-Security-Policy: ';
+const readme_lines = readFileSync(readme_file, 'utf8').split('\n').filter((line) => line.startsWith(prefix));
+const readme_policy = readme_lines.length === 1 ? readme_lines[0].slice(prefix.length) : null;
+// The same policy without the one source that lets the page compile its
+// WebAssembly: the control that shows the policy is enforced at all.
+const no_wasm_policy = readme_policy?.replace(" 'wasm-unsafe-eval'", '');
+
+const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
+const no_webassembly = `${why}WebAssembly dimatikan, atau tidak disokong olehnya.`;
+const no_javascript = `${why}JavaScript dimatikan. Hidupkan JavaScript untuk halaman ini, lalu muat semula.`;
+const prompt = 'Masukkan berat anda dalam (cm): ';
+
+let servers;
+before(async () => {
+    mkdirSync(screenshot_dir, { recursive: true });
+    const directory = dirname(resolve(page_file));
+    servers = {
+        plain: await serve(directory),
+        policy: await serve(directory, { 'content-security-policy': readme_policy ?? "default-src 'none'" }),
+        no_wasm: await serve(directory, { 'content-security-policy': no_wasm_policy ?? "default-src 'none'" }),
+    };
+});
+after(async () => {
+    await browser.close();
+    for (const server of Object.values(servers)) {
+        await server.close();
+    }
+});
+
+const url_of = (server) => `${server.url}/${basename(page_file)}`;
+
+// A tab that notes every error and every refusal of the policy: page errors,
+// errors in the console (where browsers report what a policy blocked, Firefox
+// as page errors), the document's securitypolicyviolation events, and errors
+// that no script caught.
+async function open_tab(on_browser, url) {
+    const page = await on_browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error') {
+            errors.push(`console: ${message.text()}`);
+        }
+    });
+    await page.evaluateOnNewDocument(() => {
+        window.violations = [];
+        window.uncaught = [];
+        document.addEventListener('securitypolicyviolation',
+            (event) => window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`));
+        window.addEventListener('error', (event) => window.uncaught.push(event.message));
+        window.addEventListener('unhandledrejection', (event) => window.uncaught.push(String(event.reason)));
+    });
+    const response = await page.goto(url);
+    return { page, errors, response };
+}
+
+const status_shown = (page) =>
+    page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 15000 });
+const mode_is = (page, mode) =>
+    page.waitForFunction((m) => document.getElementById('screen').dataset.mode === m, { timeout: 15000 }, mode);
+
+test('the README gives, on a line of its own, the policy the page needs', () => {
+    assert.equal(readme_lines.length, 1, `the README must have one line starting "${prefix}"`);
+    const needed = header(readFileSync(page_file, 'utf8'));
+    assert.equal(readme_lines[0], needed,
+        `the README's policy is not the page's: give this line instead (node tools/page_policy.mjs ${page_file}):\n${needed}\n`);
+});
+
+test("served with exactly the README's policy, a whole weighing with no error and nothing refused", async () => {
+    assert.ok(readme_policy, 'the README gives a policy');
+    const { page, errors, response } = await open_tab(browser, url_of(servers.policy));
+    assert.equal(response.headers()['content-security-policy'], readme_policy, 'the page came with the policy');
+    await mode_is(page, 'line');
+    assert.equal(await page.$eval('#screen .row:nth-child(4)', (row) => row.textContent.trimEnd()), prompt.trimEnd());
+    assert.equal(await page.$eval('body', (body) => body.innerText.includes('JavaScript dimatikan')), false,
+        'the <noscript> line is not shown where JavaScript runs');
+    await page.keyboard.type('65');
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    await page.screenshot({ path: `${screenshot_dir}/policy-wait.png` });
+    await page.keyboard.press('KeyK');
+    await status_shown(page);
+    assert.equal(await page.$eval('#status', (status) => status.dataset.status), '0');
+    assert.deepEqual(await page.evaluate(() => window.violations), [], 'nothing refused by the policy');
+    assert.deepEqual(await page.evaluate(() => window.uncaught), []);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test("served with that policy less 'wasm-unsafe-eval', the status line says the program cannot be loaded", async () => {
+    const { page } = await open_tab(browser, url_of(servers.no_wasm));
+    await status_shown(page);
+    const text = await page.$eval('#status', (status) => status.textContent);
+    assert.ok(text.startsWith(`${why}WebAssembly program ini tidak dapat dimuatkan (`), text);
+    assert.equal(await page.$eval('#again', (again) => again.hidden), true, 'no second run is offered');
+    assert.ok((await page.evaluate(() => window.violations)).length > 0, 'the policy refused the compiling');
+    assert.deepEqual(await page.evaluate(() => window.uncaught), [], 'no error left uncaught');
+    await page.screenshot({ path: `${screenshot_dir}/policy-without-wasm-unsafe-eval.png` });
+    await page.close();
+});
+
+test('in a browser without WebAssembly, the status line says why the program cannot run', async () => {
+    const bare = await launch(browser_name, 'webassembly');
+    try {
+        const { page, errors } = await open_tab(bare, url_of(servers.plain));
+        await status_shown(page);
+        assert.equal(await page.evaluate(() => typeof WebAssembly), 'undefined', 'the browser has no WebAssembly');
+        assert.equal(await page.$eval('#status', (status) => status.textContent), no_webassembly);
+        assert.equal(await page.$eval('#again', (again) => again.hidden), true, 'no second run is offered');
+        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.evaluate(() => window.uncaught), []);
+        await page.screenshot({ path: `${screenshot_dir}/without-webassembly.png` });
+    } finally {
+        await bare.close();
+    }
+});
+
+test('in a browser without JavaScript, the <noscript> line says why', async () => {
+    const bare = await launch(browser_name, 'javascript');
+    try {
+        // No script of the test's own in the page either.
+        const page = await bare.newPage();
+        await page.goto(url_of(servers.plain));
+        const shown = await page.$eval('body', (body) => body.innerText);
+        assert.ok(shown.includes(no_javascript), shown);
+        await page.screenshot({ path: `${screenshot_dir}/without-javascript.png` });
+    } finally {
+        await bare.close();
+    }
+});

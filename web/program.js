@@ -1,0 +1,72 @@
+// The program on the page: the WebAssembly that the page carries in its
+// <script id="program" type="application/wasm"> element, as base64, compiled
+// once, and a new instance of it for each run.
+//
+// cannot_run is null where the program can run, and otherwise the reason, in
+// Malay, for the page's status line. start_program() takes the options of
+// Emscripten's module factory (the page's console, the two streams' byte
+// handlers, onExit) and starts one run.
+//
+// The WebAssembly is decoded by the browser (Uint8Array.fromBase64, or atob
+// where that is missing), and compiled and instantiated synchronously: it is
+// small, and so the run reaches its prompt within the page's script, with no
+// wait for another task in between. The page makes no request for it, so
+// that a content security policy needs no connect-src.
+import start_timbang from 'timbang-program';
+
+function program_bytes() {
+    const text = document.getElementById('program').textContent;
+    if (Uint8Array.fromBase64) {
+        return Uint8Array.fromBase64(text);
+    }
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+        bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+}
+
+function compile() {
+    const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
+    if (typeof WebAssembly !== 'object') {
+        return { reason: `${why}WebAssembly dimatikan, atau tidak disokong olehnya.` };
+    }
+    try {
+        return { module: new WebAssembly.Module(program_bytes()), reason: null };
+    } catch (error) {
+        // A content security policy without 'wasm-unsafe-eval', say.
+        return { reason: `${why}WebAssembly program ini tidak dapat dimuatkan (${error.message}).` };
+    }
+}
+
+const program = compile();
+export const cannot_run = program.reason;
+
+export function start_program(options) {
+    let ended = false;
+    return start_timbang({
+        ...options,
+        onExit: (status) => {
+            ended = true;
+            options.onExit(status);
+        },
+        // Emscripten's runtime throws from quit() to stop the program where it
+        // stands: at the run's end, after onExit, and also when main has come
+        // back to it only because the run paused for the entry, where there is
+        // nothing to stop. That throw would be the page's first, and a
+        // browser's first throw costs about a millisecond, before the prompt.
+        // So quit() throws at the end and for errors only.
+        quit: (status, to_throw) => {
+            if (ended || to_throw?.name !== 'ExitStatus') {
+                throw to_throw;
+            }
+        },
+        // Emscripten's hook for the WebAssembly's instance, handed over at once.
+        instantiateWasm: (imports, receive_instance) => {
+            const instance = new WebAssembly.Instance(program.module, imports);
+            receive_instance(instance, program.module);
+            return instance.exports;
+        },
+    });
+}
