@@ -29,12 +29,12 @@ set(TIMBANG_NODE_LINK_OPTIONS
 # No RTTI: nothing uses it, and the type information of the byte source's
 # vtable would bring in the C++ ABI's walkers of class hierarchies, 1.8 KB of
 # the page's WebAssembly.
-foreach(target timbang timbang_reader timbang_verdict)
+foreach(target timbang timbang_dialogue timbang_reader timbang_verdict)
     target_compile_options(${target} PRIVATE -fno-rtti)
 endforeach()
 
-add_executable(timbang_node src/main.cpp src/dialogue.cpp src/command_line.cpp src/console_web.cpp)
-target_link_libraries(timbang_node PRIVATE timbang::verdict timbang_reader)
+add_executable(timbang_node ${program_sources})
+target_link_libraries(timbang_node PRIVATE timbang_dialogue)
 target_compile_options(timbang_node PRIVATE -fno-rtti)
 target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_LINK_OPTIONS})
 

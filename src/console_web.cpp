@@ -7,10 +7,11 @@
 // Built for Node instead (the tests), there is no page: the standard streams
 // are the process's own, and the wait and the clear do nothing, as on a POSIX
 // system with no terminal.
-#include "console.hpp"
+#include "system_console.hpp"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <emscripten.h>
@@ -22,7 +23,7 @@ EM_JS(int, page_has_screen, (), { return Module.page_console ? 1 : 0; });
 
 // The two pauses (Asyncify.handleSleep; see ASYNCIFY_IMPORTS in
 // cmake/web.cmake). The run goes on inside wake_up: after the key wait it goes
-// on to its end, std::exit, which stops it by throwing ExitStatus. That is the
+// on to its end, end_run's exit, which stops it by throwing ExitStatus. That is the
 // end of a run, not an error to leave to the page as a rejected promise.
 
 // The next part of the typed line, at most `size` bytes; 0 never comes, since
@@ -129,34 +130,39 @@ bool same_file(std::FILE* a, std::FILE* b) noexcept {
     return node_same_file(fd_a, fd_b) != 0;
 }
 
-struct console::state {
+struct system_console::state {
     bool screen = false;
     int attribute = 0x07;  // of the cell under the cursor when the run began
 };
 
-console::console() noexcept : state_(new (std::nothrow) state) {
+system_console::system_console() noexcept : state_(new (std::nothrow) state) {
     if (state_ && page_has_screen() != 0) {
         state_->screen = true;
         state_->attribute = page_cursor_attribute();
     }
 }
 
-console::~console() = default;
+system_console::~system_console() = default;
 
-bool console::entry_is_typed() const noexcept { return state_ && state_->screen; }
+bool system_console::entry_is_typed() const noexcept { return state_ && state_->screen; }
 
-bool console::has_terminal() const noexcept { return state_ && state_->screen; }
+bool system_console::has_terminal() const noexcept { return state_ && state_->screen; }
 
-void console::wait_for_key() noexcept {
+void system_console::wait_for_key() noexcept {
     if (state_ && state_->screen) {
         page_wait_for_key();
     }
 }
 
-void console::clear_screen() noexcept {
+void system_console::clear_screen() noexcept {
     if (state_ && state_->screen) {
         page_clear(state_->attribute);
     }
 }
+
+// What main returns after a pause reaches no one: Emscripten's exit ends the
+// run instead, and hands the page (onExit), or Node, the status. Reached
+// only once every object of the run is gone.
+int end_run(exit_status status) noexcept { std::exit(code(status)); }
 
 }  // namespace timbang

@@ -5,6 +5,9 @@
 #include "system_console.hpp"
 #include "text_input.hpp"
 
+// In namespace timbang: on the web page the run pauses within it, and the
+// pauses are followed through the program's own namespace (cmake/web.cmake).
+namespace timbang {
 namespace {
 
 timbang::exit_status weigh(int argc, char* argv[]) {
@@ -20,9 +23,10 @@ timbang::exit_status weigh(int argc, char* argv[]) {
 }
 
 }  // namespace
+}  // namespace timbang
 
 int main(int argc, char* argv[]) {
     // The console is closed, and the terminal left as the run found it,
     // before the run ends.
-    return timbang::end_run(weigh(argc, argv));
+    return timbang::end_run(timbang::weigh(argc, argv));
 }
