@@ -162,6 +162,14 @@ note_settings() {
     type_line "stty -g >$1.part && mv $1.part $1"
     wait_until "the settings in $1" test -s "$run/$1"
 }
+# Asks the shell for its jobs and looks for $1 in what it says. The run may
+# be gone before the shell has reaped it: `jobs` then still lists it as
+# stopped, and only a later prompt or `jobs` tells how it ended.
+jobs_report() {
+    type_line jobs
+    sleep 0.2
+    screen_has "$1"
+}
 same_settings() { cmp "$run/$1" "$run/$2" || { echo "$1: $(cat "$run/$1")"; echo "$2: $(cat "$run/$2")"; return 1; }; }
 
 # Starts a run, enters 65 at the prompt and waits for the key wait.
@@ -457,8 +465,7 @@ screen_after_typing() {
             type_line "kill -s $signal %1"
         fi
         wait_until 'the end of the run' gone
-        type_line jobs
-        wait_until "the shell's report" screen_has "$report"
+        wait_until "the shell's report" jobs_report "$report"
         note_settings after
         same_settings before after
     done <<'ROWS'
