@@ -68,7 +68,7 @@ build windows --toolchain cmake/toolchain-mingw-w64.cmake
 # As the web preset builds it (CMakePresets.json). Its browser tests need
 # puppeteer-core in the source tree (npm ci), and skip themselves without it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-build web --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake -DTIMBANG_STATIC_LINK=OFF
+build web --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 rm -rf "$out/packages" "$dist"
 package amd64 DEB RPM
@@ -82,3 +82,16 @@ cp "$out/web/timbang.html" "$dist/timbang-$version.html"
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
 echo "== $dist:" >&2
 (cd "$dist" && ls -l | sed 1d) >&2
+
+# The table of sizes that docs/packaging.md shows, for this commit.
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+{
+    echo '| artefact | size |'
+    echo '|---|---|'
+    (cd "$dist" && for file in $(ls | grep -vx SHA256SUMS); do
+        printf '| `%s` | %s KiB |\n' "$file" "$(wc -c <"$file" | awk '{ printf "%.1f", $1 / 1024 }')"
+    done)
+    echo
+    echo "Sizes of commit $commit (\`tools/release.sh\`, which writes this table to \`build-release/sizes.md\`)."
+} >"$out/sizes.md"
+echo "== the sizes, for docs/packaging.md: $out/sizes.md" >&2
