@@ -63,8 +63,8 @@ package() {
 }
 
 build amd64
-build arm64 --toolchain cmake/toolchain-aarch64-linux-gnu.cmake
-build windows --toolchain cmake/toolchain-mingw-w64.cmake
+build arm64 --toolchain "$PWD/cmake/toolchain-aarch64-linux-gnu.cmake"
+build windows --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake"
 # As the web preset builds it (CMakePresets.json). Its browser tests need
 # puppeteer-core in the source tree (npm ci), and skip themselves without it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
