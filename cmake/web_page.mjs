@@ -1,7 +1,7 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (as base64, in <script id="program" type="application/wasm">)
-// and one script, the page's ES modules and Emscripten's module factory
-// bundled and minified by esbuild.
+// WebAssembly (one character a byte, web/program_text.js, in <script
+// id="program" type="application/wasm">) and one script, the page's ES
+// modules and Emscripten's module factory bundled and minified by esbuild.
 //
 //   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT
 //
@@ -18,6 +18,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+
+import { program_text } from '../web/program_text.js';
 
 const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
 if (!output) {
@@ -72,7 +74,7 @@ function make_page(scratch) {
             throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
         }
     }
-    const wasm = readFileSync(program_wasm).toString('base64');
+    const wasm = program_text(readFileSync(program_wasm));
 
     let page = readFileSync(shell, 'utf8');
     for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
