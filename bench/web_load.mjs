@@ -64,13 +64,13 @@ function summary(times) {
     };
 }
 
-// The page's parts: the WebAssembly's base64, the script, and the rest
-// (markup and style), each gzipped alone.
+// The page's parts: the WebAssembly (one character a byte), the script, the
+// style and the rest (markup), each gzipped alone.
 function size_report() {
     const page = readFileSync(page_file, 'utf8');
     const gz = (text) => gzipSync(Buffer.from(text), { level: 9 }).length;
-    const parts = [['WebAssembly, base64', /<script id="program" type="application\/wasm">([^<]*)<\/script>/],
-        ['script', /<script>([\s\S]*?)<\/script>/]];
+    const parts = [['WebAssembly', /<script id="program" type="application\/wasm">([^<]*)<\/script>/],
+        ['script', /<script>([\s\S]*?)<\/script>/], ['style', /<style>([\s\S]*?)<\/style>/]];
     let rest = page;
     console.log(`${basename(page_file)}: ${Buffer.byteLength(page)} bytes, ${gz(page)} gzipped (zlib, level 9)`);
     for (const [name, pattern] of parts) {

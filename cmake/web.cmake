@@ -28,9 +28,14 @@ set(TIMBANG_NODE_LINK_OPTIONS
 
 # No RTTI: nothing uses it, and the type information of the byte source's
 # vtable would bring in the C++ ABI's walkers of class hierarchies, 1.8 KB of
-# the page's WebAssembly.
+# the page's WebAssembly. -Oz, as the page is linked (below): compiled at -O3,
+# the reader's loops are unrolled and fast_float's inlined, 7.5 KB more
+# WebAssembly for a run that reads one line. -flto: optimised as one program
+# at the link, with the C library's LTO build (in Debian's emscripten), 1.5 KB
+# less. The Node build and the unit tests link the same reader, so the
+# float32 corpus checks the reader that the page runs.
 foreach(target timbang timbang_dialogue timbang_reader timbang_verdict)
-    target_compile_options(${target} PRIVATE -fno-rtti)
+    target_compile_options(${target} PRIVATE -fno-rtti -Oz -flto)
 endforeach()
 
 add_executable(timbang_node ${program_sources})
@@ -52,7 +57,7 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #                does little.
 set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
-target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options}
+target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options} -flto
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
     -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
     "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0

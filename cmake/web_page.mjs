@@ -1,7 +1,8 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (as base64, in <script id="program" type="application/wasm">)
-// and one script, the page's ES modules and Emscripten's module factory
-// bundled and minified by esbuild.
+// WebAssembly (one character a byte, web/program_text.js, in <script
+// id="program" type="application/wasm">) and one script, the page's ES
+// modules and Emscripten's module factory bundled and minified by esbuild,
+// as is its style.
 //
 //   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT
 //
@@ -18,6 +19,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+
+import { program_text } from '../web/program_text.js';
 
 const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
 if (!output) {
@@ -51,6 +54,29 @@ function bundle(outfile, options) {
     }
 }
 
+// The shell's one <style>, minified by esbuild, which keeps every rule's
+// meaning (fallbacks such as min-height: 100vh before 100dvh included).
+function minify_style(page) {
+    const style = /<style>([\s\S]*?)<\/style>/.exec(page);
+    if (!style || page.indexOf('<style', style.index + 1) !== -1) {
+        throw new build_error(`${shell} must hold one <style> element`);
+    }
+    const run = spawnSync(esbuild, ['--loader=css', '--minify', '--log-level=warning', '--color=false'],
+        { input: style[1], encoding: 'utf8' });
+    if (run.error) {
+        throw new build_error(`cannot run ${esbuild}: ${run.error.message}`);
+    }
+    process.stderr.write(run.stderr);
+    if (run.status !== 0 || run.stderr.trim() !== '') {
+        throw new build_error(`esbuild did not minify the style of ${shell} cleanly`);
+    }
+    const minified = run.stdout.trimEnd();
+    if (minified.toLowerCase().includes('</style')) {
+        throw new build_error('the minified style holds "</style"');
+    }
+    return page.slice(0, style.index) + `<style>${minified}</style>` + page.slice(style.index + style[0].length);
+}
+
 function make_page(scratch) {
     // First unminified: minifying drops an unused import before esbuild
     // checks that its module exports it.
@@ -72,9 +98,9 @@ function make_page(scratch) {
             throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
         }
     }
-    const wasm = readFileSync(program_wasm).toString('base64');
+    const wasm = program_text(readFileSync(program_wasm));
 
-    let page = readFileSync(shell, 'utf8');
+    let page = minify_style(readFileSync(shell, 'utf8'));
     for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
         const at = page.indexOf(marker);
         if (at === -1 || page.indexOf(marker, at + 1) !== -1) {

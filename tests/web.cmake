@@ -13,12 +13,13 @@ set_tests_properties(pipe PROPERTIES
 # have the browser tests in its place.
 set_tests_properties(terminal PROPERTIES DISABLED TRUE)
 
-# The page's screen model and keyboard modes, under Node with no browser.
+# The page's screen model, keyboard modes and the program's text, under Node
+# with no browser.
 find_program(TIMBANG_NODE NAMES node nodejs)
 if(TIMBANG_NODE)
     add_test(NAME web_modules
         COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
-            ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs)
+            ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs ${CMAKE_CURRENT_SOURCE_DIR}/web/program_text.test.mjs)
 else()
     add_test(NAME web_modules COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
 endif()

@@ -1,31 +1,19 @@
 // The program on the page: the WebAssembly that the page carries in its
-// <script id="program" type="application/wasm"> element, as base64, compiled
-// once, and a new instance of it for each run.
+// <script id="program" type="application/wasm"> element, one character a
+// byte (web/program_text.js), compiled once, and a new instance of it for
+// each run.
 //
 // cannot_run is null where the program can run, and otherwise the reason, in
 // Malay, for the page's status line. start_program() takes the options of
 // Emscripten's module factory (the page's console, the two streams' byte
 // handlers, onExit) and starts one run.
 //
-// The WebAssembly is decoded by the browser (Uint8Array.fromBase64, or atob
-// where that is missing), and compiled and instantiated synchronously: it is
-// small, and so the run reaches its prompt within the page's script, with no
-// wait for another task in between. The page makes no request for it, so
-// that a content security policy needs no connect-src.
+// The WebAssembly is compiled and instantiated synchronously: it is small,
+// and so the run reaches its prompt within the page's script, with no wait
+// for another task in between. The page makes no request for it, so that a
+// content security policy needs no connect-src.
 import start_timbang from 'timbang-program';
-
-function program_bytes() {
-    const text = document.getElementById('program').textContent;
-    if (Uint8Array.fromBase64) {
-        return Uint8Array.fromBase64(text);
-    }
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) {
-        bytes[i] = binary.charCodeAt(i);
-    }
-    return bytes;
-}
+import { program_bytes } from './program_text.js';
 
 function compile() {
     const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
@@ -33,7 +21,8 @@ function compile() {
         return { reason: `${why}WebAssembly dimatikan, atau tidak disokong olehnya.` };
     }
     try {
-        return { module: new WebAssembly.Module(program_bytes()), reason: null };
+        const bytes = program_bytes(document.getElementById('program').textContent);
+        return { module: new WebAssembly.Module(bytes), reason: null };
     } catch (error) {
         // A content security policy without 'wasm-unsafe-eval', say.
         return { reason: `${why}WebAssembly program ini tidak dapat dimuatkan (${error.message}).` };

@@ -19,6 +19,7 @@ import { createRequire } from 'node:module';
 import { basename, dirname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { program_bytes, program_text } from '../../web/program_text.js';
 import { launch } from './browsers.mjs';
 import { serve } from './static_server.mjs';
 
@@ -565,6 +566,30 @@ test('opened from disk, a whole weighing', async () => {
     await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test("the program's data block hands back every byte value, and what would be markup in it", async () => {
+    // Each value alone and next to each other, then what the parser would
+    // take for the element's end, a comment, or a line end to rewrite.
+    const bytes = Uint8Array.from([
+        ...Array.from({ length: 256 }, (_, b) => b),
+        ...Array.from({ length: 256 }, (_, b) => 255 - b),
+        ...new TextEncoder().encode('</script>\r\n\r<!--<script></script>\0\0'),
+    ]);
+    const file = resolve(dirname(resolve(page_file)), `data-block-${browser_name}.html`);
+    writeFileSync(file, `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>data block</title></head>
+<body><script id="program" type="application/wasm">${program_text(bytes)}</script><p id="after">after</p></body></html>`);
+    try {
+        const page = await browser.newPage();
+        await page.goto(`${server.url}/${basename(file)}`);
+        const [text, after] = await page.evaluate(() =>
+            [document.getElementById('program').textContent, document.getElementById('after')?.textContent]);
+        assert.equal(after, 'after');
+        assert.deepEqual(program_bytes(text), bytes);
+        await page.close();
+    } finally {
+        rmSync(file, { force: true });
+    }
 });
 
 test('the text grows with the zoom; where 80 columns do not fit, the screen scrolls sideways to the cursor', async (t) => {
