@@ -82,7 +82,18 @@ export function start_page(start_program) {
         field.style.setProperty('--top', `${top}px`);
     };
     let last_cursor = '';
+    // Read from the layout once a frame, when the browser lays the page out
+    // anyway: read at each drawing, it would lay the page out once more
+    // before the prompt stands.
+    let follow_pending = false;
     screen.after_draw = () => {
+        if (!follow_pending) {
+            follow_pending = true;
+            requestAnimationFrame(follow_cursor);
+        }
+    };
+    const follow_cursor = () => {
+        follow_pending = false;
         const cursor = screen_element.querySelector('.cursor');
         if (cursor === null) {
             return;
@@ -177,12 +188,6 @@ export function start_page(start_program) {
         delete status.dataset.status;
         say_status('');
         again.hidden = true;
-        // In another page's frame the focus stays where that page has it,
-        // until the user comes to this one.
-        if (!framed || document.hasFocus()) {
-            focus_keys();
-        }
-        show_focus();
         start_program({
             page_console,
             stdout: (byte) => screen.write_byte(byte),
@@ -195,6 +200,15 @@ export function start_page(start_program) {
                 again.hidden = false;
             },
         });
+        // The focus once the screen is drawn: focusing lays the page out, and
+        // the first screen is laid out once only.
+        screen.draw_now();
+        // In another page's frame the focus stays where that page has it,
+        // until the user comes to this one.
+        if (!framed || document.hasFocus()) {
+            focus_keys();
+        }
+        show_focus();
     };
     again.addEventListener('click', run);
     run();

@@ -330,7 +330,14 @@ export class text_screen {
     schedule_draw() {
         if (!this.draw_pending) {
             this.draw_pending = true;
-            queueMicrotask(() => this.draw());
+            queueMicrotask(() => this.draw_now());
+        }
+    }
+
+    // What is still to be drawn, drawn now.
+    draw_now() {
+        if (this.draw_pending) {
+            this.draw();
         }
     }
 
