@@ -46,6 +46,28 @@ void wait_until_ready(int fd, short events) noexcept {
     }
 }
 
+// Writes all of `bytes` to `fd`, waiting while it cannot take them. Returns
+// 0, or the error number of the write that failed.
+int write_all_to(int fd, std::span<const char> bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+            continue;
+        }
+        if (put == 0) {
+            return EIO;  // nothing taken, and no error to tell why
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(fd, POLLOUT);  // a full pipe, or a terminal held by Ctrl-S
+        } else if (error != EINTR) {
+            return error;
+        }
+    }
+    return 0;
+}
+
 // Whether the terminal on `fd` has gone away: closed, its line hung up. Its
 // reads then give nothing, or EIO, and only poll tells that from an end of
 // the input typed as Ctrl-D, or from a run in the background.
@@ -74,26 +96,7 @@ bool is_terminal(std::FILE* stream) noexcept {
 
 int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     const int fd = fileno(stream);
-    if (fd < 0) {
-        return EBADF;
-    }
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put > 0) {
-            bytes = bytes.subspan(static_cast<std::size_t>(put));
-            continue;
-        }
-        if (put == 0) {
-            return EIO;  // nothing taken, and no error to tell why
-        }
-        const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            wait_until_ready(fd, POLLOUT);  // a full pipe, or a terminal held by Ctrl-S
-        } else if (error != EINTR) {
-            return error;
-        }
-    }
-    return 0;
+    return fd < 0 ? EBADF : write_all_to(fd, bytes);
 }
 
 raw_block read_standard_input(std::span<char> into) noexcept {
@@ -566,17 +569,9 @@ void system_console::clear_screen() noexcept {
         return;
     }
     constexpr std::string_view home_and_erase = "\x1b[H\x1b[2J";
-    std::string_view left = home_and_erase;
-    while (!left.empty()) {
-        const ssize_t put = write(state_->tty, left.data(), left.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;  // the terminal is gone: there is no screen left to clear
-        }
-        left.remove_prefix(static_cast<std::size_t>(put));
-    }
+    // A failed write is ignored: the terminal is gone, and with it the
+    // screen there was to clear.
+    write_all_to(state_->tty, home_and_erase);
 }
 
 int end_run(exit_status status) noexcept { return code(status); }

@@ -18,10 +18,10 @@ class output {
 public:
     // Larger than the whole transcript of any run (384 bytes and a message),
     // so that a file or a pipe gets the whole output in one write, at the end
-    // of the run. A terminal instead shows each text as it is written (at_once_). Before the
-    // run waits on a person (the entry typed at a terminal, the key), the
-    // dialogue writes out what is held, so that the person sees it whatever
-    // the standard output is (`timbang | tee log`).
+    // of the run. A terminal instead shows each text as it is written
+    // (at_once_). Before the run waits on a person (the entry typed at a
+    // terminal, the key), the dialogue writes out what is held, so that the
+    // person sees it whatever the standard output is (`timbang | tee log`).
     static constexpr std::size_t buffer_size = 512;
 
     explicit output(console& to) noexcept : console_(to), at_once_(to.output_is_terminal()) {}
