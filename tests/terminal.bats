@@ -164,9 +164,12 @@ note_settings() {
 }
 # Asks the shell for its jobs and looks for $1 in what it says. The run may
 # be gone before the shell has reaped it: `jobs` then still lists it as
-# stopped, and only a later prompt or `jobs` tells how it ended.
+# stopped, and only a later prompt or `jobs` tells how it ended. bash can
+# miss the end altogether (on a loaded machine, about one run in twenty
+# stays a zombie that its `jobs` lists as stopped for good); a command in
+# the foreground makes it wait for its children, and so reap the run too.
 jobs_report() {
-    type_line jobs
+    type_line 'env true; jobs'
     sleep 0.2
     screen_has "$1"
 }
