@@ -163,18 +163,25 @@ export class screen_cells {
 // itself.
 const sign_names = { '*': 'tanda bintang' };
 
+// Whether a character is a letter or a digit. ASCII is tried without the
+// Unicode tables of \p{...}, which a browser builds the first time that a
+// pattern uses them: a third of a millisecond, before the first prompt
+// stands, for the frame of asterisks above it.
+function is_letter_or_number(c) {
+    return c < '\x80' ? /[A-Za-z0-9]/.test(c) : /[\p{L}\p{N}]/u.test(c);
+}
+
 // What is said for one line of output, or null for nothing.
 export function spoken_line(text) {
-    const line = text.trimEnd();
-    if (line.trim() === '') {
+    const line = text.trim();
+    if (line === '') {
         return null;
     }
-    const repeated = /^(\s*)([^\p{L}\p{N}\s])\2{2,}$/u.exec(line);
-    if (repeated) {
-        const sign = repeated[2];
-        return `garis ${line.length - repeated[1].length} ${sign_names[sign] ?? sign}`;
+    const sign = line[0];
+    if (line.length >= 3 && line === sign.repeat(line.length) && !is_letter_or_number(sign)) {
+        return `garis ${line.length} ${sign_names[sign] ?? sign}`;
     }
-    return line.trim();
+    return line;
 }
 
 // What is said for characters typed at the keyboard: blanks as their key.
