@@ -377,6 +377,7 @@ export class text_screen {
         const first = r * columns;
         const end = first + columns;
         const cursor = r === cells.row ? first + cells.col : -1;
+        const text = cells.text(r);
         let start = first;
         while (start < end) {
             const attribute = cells.attributes[start];
@@ -394,17 +395,13 @@ export class text_screen {
                 span.dataset.row = String(r);
                 span.dataset.col = String(cells.col);
             }
-            let text = '';
-            for (let i = start; i < stop; ++i) {
-                text += cp437[cells.codes[i]];
-            }
-            span.textContent = text;
+            span.textContent = text.slice(start - first, stop - first);
             runs.push(span);
             start = stop;
         }
         const row = this.row_elements[r];
         row.replaceChildren(...runs);
-        if (cells.text(r).trim() === '') {
+        if (text.trim() === '') {
             row.setAttribute('aria-hidden', 'true');
         } else {
             row.removeAttribute('aria-hidden');
