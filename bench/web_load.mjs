@@ -64,12 +64,12 @@ function summary(times) {
     };
 }
 
-// The page's parts: the WebAssembly (one character a byte), the script, the
+// The page's parts: the WebAssembly (deflated, in base64), the script, the
 // style and the rest (markup), each gzipped alone.
 function size_report() {
     const page = readFileSync(page_file, 'utf8');
     const gz = (text) => gzipSync(Buffer.from(text), { level: 9 }).length;
-    const parts = [['WebAssembly', /<script id="program" type="application\/wasm">([^<]*)<\/script>/],
+    const parts = [['WebAssembly', /<script id="program" type="text\/plain">([^<]*)<\/script>/],
         ['script', /<script>([\s\S]*?)<\/script>/], ['style', /<style>([\s\S]*?)<\/style>/]];
     let rest = page;
     console.log(`${basename(page_file)}: ${Buffer.byteLength(page)} bytes, ${gz(page)} gzipped (zlib, level 9)`);

@@ -1,8 +1,9 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (one character a byte, web/program_text.js, in <script
-// id="program" type="application/wasm">) and one script, the page's ES
+// WebAssembly (deflated and in base64, as web/program_text.js reads it, in
+// <script id="program" type="text/plain">) and one script, the page's ES
 // modules and Emscripten's module factory bundled and minified by esbuild,
-// as is its style.
+// as is its style. The page is all ASCII (the script's other characters
+// escaped), which the browser reads fastest; the build fails otherwise.
 //
 //   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT
 //
@@ -19,8 +20,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-
-import { program_text } from '../web/program_text.js';
+import { deflateSync } from 'node:zlib';
 
 const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
 if (!output) {
@@ -85,8 +85,8 @@ function make_page(scratch) {
     const metafile = join(scratch, 'meta.json');
     bundle(script_file, [
         '--minify',
-        // The page is UTF-8: the screen's code page stays as its characters.
-        '--charset=utf8',
+        // Characters from 0x80 up (the screen's code page) as escapes.
+        '--charset=ascii',
         '--legal-comments=none',
         `--metafile=${metafile}`,
     ]);
@@ -98,7 +98,7 @@ function make_page(scratch) {
             throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
         }
     }
-    const wasm = program_text(readFileSync(program_wasm));
+    const wasm = deflateSync(readFileSync(program_wasm), { level: 9 }).toString('base64');
 
     let page = minify_style(readFileSync(shell, 'utf8'));
     for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {
@@ -107,6 +107,11 @@ function make_page(scratch) {
             throw new build_error(`${shell} must hold ${marker} once`);
         }
         page = page.slice(0, at) + text + page.slice(at + marker.length);
+    }
+    const wide = /[^\0-\x7f]/.exec(page);
+    if (wide) {
+        const line = page.slice(0, wide.index).split('\n').length;
+        throw new build_error(`the page holds a character beyond ASCII, ${JSON.stringify(wide[0])}, on line ${line}`);
     }
     writeFileSync(output, page);
 

@@ -3,10 +3,12 @@
 import { cannot_run, start_program } from './program.js';
 import { start_page } from './page.js';
 
-if (cannot_run === null) {
-    start_page(start_program);
-} else {
-    const status = document.getElementById('status');
-    status.textContent = cannot_run;
-    status.hidden = false;
-}
+cannot_run.then((reason) => {
+    if (reason === null) {
+        start_page(start_program);
+    } else {
+        const status = document.getElementById('status');
+        status.textContent = reason;
+        status.hidden = false;
+    }
+});

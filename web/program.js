@@ -1,27 +1,31 @@
 // The program on the page: the WebAssembly that the page carries in its
-// <script id="program" type="application/wasm"> element, one character a
-// byte (web/program_text.js), compiled once, and a new instance of it for
-// each run.
+// <script id="program"> data block (web/program_text.js), compiled once, and
+// a new instance of it for each run.
 //
-// cannot_run is null where the program can run, and otherwise the reason, in
-// Malay, for the page's status line. start_program() takes the options of
-// Emscripten's module factory (the page's console, the two streams' byte
-// handlers, onExit) and starts one run.
+// cannot_run resolves with null where the program can run, and otherwise
+// with the reason, in Malay, for the page's status line. start_program(),
+// once it has, takes the options of Emscripten's module factory (the page's
+// console, the two streams' byte handlers, onExit) and starts one run.
 //
-// The WebAssembly is compiled and instantiated synchronously: it is small,
-// and so the run reaches its prompt within the page's script, with no wait
-// for another task in between. The page makes no request for it, so that a
+// The WebAssembly is compiled and instantiated synchronously, once its bytes
+// are out of the data block: it is small, and so the run reaches its prompt
+// within the page's script and the promises it waits on, with no wait for
+// another task in between. The page makes no request for it, so that a
 // content security policy needs no connect-src.
 import start_timbang from 'timbang-program';
 import { program_bytes } from './program_text.js';
 
-function compile() {
-    const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
+const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
+
+async function compile() {
     if (typeof WebAssembly !== 'object') {
         return { reason: `${why}WebAssembly dimatikan, atau tidak disokong olehnya.` };
     }
+    if (typeof DecompressionStream !== 'function') {
+        return { reason: `${why}ia tidak menyokong DecompressionStream, yang diperlukan untuk menyahmampat program ini.` };
+    }
     try {
-        const bytes = program_bytes(document.getElementById('program').textContent);
+        const bytes = await program_bytes(document.getElementById('program').textContent);
         return { module: new WebAssembly.Module(bytes), reason: null };
     } catch (error) {
         // A content security policy without 'wasm-unsafe-eval', say.
@@ -29,8 +33,11 @@ function compile() {
     }
 }
 
-const program = compile();
-export const cannot_run = program.reason;
+let program = null;
+export const cannot_run = compile().then((compiled) => {
+    program = compiled;
+    return compiled.reason;
+});
 
 export function start_program(options) {
     let ended = false;

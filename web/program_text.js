@@ -1,33 +1,47 @@
-// The program's WebAssembly as the text of an HTML data block
-// (<script type="application/wasm">), one character a byte: gzipped, it
-// takes 2.4 KB more than the bytes' own gzip, where base64, whose characters
-// each hold 6 bits of 3-byte groups and so hide the bytes' repeats, took 5 KB
-// more.
+// The program's WebAssembly as the text of the page's data block
+// (<script id="program" type="text/plain">): the bytes deflated (zlib's
+// format, by the page's build), then in base64.
 //
-// Byte b is the character of code point b, except the three that the HTML
-// parser would not hand back as they stand: NUL (read as U+FFFD), CR (read
-// as LF, and CR LF as one LF) and '<' (which may end the element or open a
-// comment that hides its end). Those are code point 0x100 + b. The page is
-// UTF-8, so a byte from 0x80 up takes two bytes of the page, and those three
-// two each. Any character's low 8 bits are its byte.
+// Base64's characters are ASCII and none of them markup, so the HTML parser
+// hands the text back as it stands, and the page stays all ASCII, which the
+// browser decodes and parses on its fast path: one byte a character, where
+// a single character from 0x80 up would make the whole page two. Deflated
+// first, the text has a fifth fewer characters than the program has bytes,
+// and gzipped, it takes hardly more than the bytes' own gzip (base64 of the
+// bytes themselves took 5 KB more, one character a byte 2.7 KB more).
+//
+// The browser does the work: Uint8Array.fromBase64 (atob where it is
+// missing) and DecompressionStream, whose every step is a promise's, so
+// that the program is ready before the page's script has given the browser
+// back its turn.
 
-const moved = [0x00, 0x0d, 0x3c];
+// The bytes of `text`, deflated bytes in base64 (ASCII whitespace ignored).
+// Rejects on a text that is not that.
+export async function program_bytes(text) {
+    const packed = typeof Uint8Array.fromBase64 === 'function'
+        ? Uint8Array.fromBase64(text)
+        : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const inflating = new DecompressionStream('deflate');
+    const writer = inflating.writable.getWriter();
+    // Their errors are the reader's too, and are taken there.
+    writer.write(packed).catch(() => {});
+    writer.close().catch(() => {});
 
-// The text of `bytes` (a Uint8Array), for the page's build.
-export function program_text(bytes) {
-    let text = '';
-    for (let at = 0; at < bytes.length; at += 8192) {
-        const part = Array.from(bytes.subarray(at, at + 8192), (b) => (moved.includes(b) ? 0x100 + b : b));
-        text += String.fromCharCode(...part);
+    const reader = inflating.readable.getReader();
+    const parts = [];
+    let length = 0;
+    for (let part = await reader.read(); !part.done; part = await reader.read()) {
+        parts.push(part.value);
+        length += part.value.length;
     }
-    return text;
-}
-
-// The bytes of a data block's text, on the page.
-export function program_bytes(text) {
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) {
-        bytes[i] = text.charCodeAt(i);  // a Uint8Array keeps the low 8 bits
+    if (parts.length === 1) {
+        return parts[0];
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+        bytes.set(part, at);
+        at += part.length;
     }
     return bytes;
 }

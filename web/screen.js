@@ -163,18 +163,25 @@ export class screen_cells {
 // itself.
 const sign_names = { '*': 'tanda bintang' };
 
+// Whether a character is a letter or a digit. ASCII is tried without the
+// Unicode tables of \p{...}, which a browser builds the first time that a
+// pattern uses them: a third of a millisecond, before the first prompt
+// stands, for the frame of asterisks above it.
+function is_letter_or_number(c) {
+    return c < '\x80' ? /[A-Za-z0-9]/.test(c) : /[\p{L}\p{N}]/u.test(c);
+}
+
 // What is said for one line of output, or null for nothing.
 export function spoken_line(text) {
-    const line = text.trimEnd();
-    if (line.trim() === '') {
+    const line = text.trim();
+    if (line === '') {
         return null;
     }
-    const repeated = /^(\s*)([^\p{L}\p{N}\s])\2{2,}$/u.exec(line);
-    if (repeated) {
-        const sign = repeated[2];
-        return `garis ${line.length - repeated[1].length} ${sign_names[sign] ?? sign}`;
+    const sign = line[0];
+    if (line.length >= 3 && line === sign.repeat(line.length) && !is_letter_or_number(sign)) {
+        return `garis ${line.length} ${sign_names[sign] ?? sign}`;
     }
-    return line.trim();
+    return line;
 }
 
 // What is said for characters typed at the keyboard: blanks as their key.
@@ -370,6 +377,7 @@ export class text_screen {
         const first = r * columns;
         const end = first + columns;
         const cursor = r === cells.row ? first + cells.col : -1;
+        const text = cells.text(r);
         let start = first;
         while (start < end) {
             const attribute = cells.attributes[start];
@@ -387,17 +395,13 @@ export class text_screen {
                 span.dataset.row = String(r);
                 span.dataset.col = String(cells.col);
             }
-            let text = '';
-            for (let i = start; i < stop; ++i) {
-                text += cp437[cells.codes[i]];
-            }
-            span.textContent = text;
+            span.textContent = text.slice(start - first, stop - first);
             runs.push(span);
             start = stop;
         }
         const row = this.row_elements[r];
         row.replaceChildren(...runs);
-        if (cells.text(r).trim() === '') {
+        if (text.trim() === '') {
             row.setAttribute('aria-hidden', 'true');
         } else {
             row.removeAttribute('aria-hidden');

@@ -18,8 +18,8 @@ import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, dirname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { deflateSync } from 'node:zlib';
 
-import { program_bytes, program_text } from '../../web/program_text.js';
 import { launch } from './browsers.mjs';
 import { serve } from './static_server.mjs';
 
@@ -568,24 +568,35 @@ test('opened from disk, a whole weighing', async () => {
     await page.close();
 });
 
-test("the program's data block hands back every byte value, and what would be markup in it", async () => {
-    // Each value alone and next to each other, then what the parser would
-    // take for the element's end, a comment, or a line end to rewrite.
+test("the program's data block comes back as written, and the browser's own decoders make the bytes of it", async (t) => {
+    // Each value alone and next to each other, then what would be markup.
     const bytes = Uint8Array.from([
         ...Array.from({ length: 256 }, (_, b) => b),
         ...Array.from({ length: 256 }, (_, b) => 255 - b),
         ...new TextEncoder().encode('</script>\r\n\r<!--<script></script>\0\0'),
     ]);
+    const text = deflateSync(bytes, { level: 9 }).toString('base64');
     const file = resolve(dirname(resolve(page_file)), `data-block-${browser_name}.html`);
     writeFileSync(file, `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>data block</title></head>
-<body><script id="program" type="application/wasm">${program_text(bytes)}</script><p id="after">after</p></body></html>`);
+<body><script id="program" type="text/plain">${text}</script><p id="after">after</p>
+<script type="module">${readFileSync(new URL('../../web/program_text.js', import.meta.url), 'utf8')}
+program_bytes(document.getElementById('program').textContent).then(
+    (bytes) => { window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromBase64 === 'function' }; },
+    (error) => { window.decoded = { error: String(error) }; });
+</script></body></html>`);
     try {
         const page = await browser.newPage();
         await page.goto(`${server.url}/${basename(file)}`);
-        const [text, after] = await page.evaluate(() =>
-            [document.getElementById('program').textContent, document.getElementById('after')?.textContent]);
+        await page.waitForFunction(() => window.decoded !== undefined);
+        const [block, after, decoded] = await page.evaluate(() =>
+            [document.getElementById('program').textContent, document.getElementById('after')?.textContent, window.decoded]);
+        assert.equal(block, text);
         assert.equal(after, 'after');
-        assert.deepEqual(program_bytes(text), bytes);
+        assert.deepEqual(decoded.bytes, Array.from(bytes), decoded.error);
+        if (!decoded.native) {
+            // Still in this browser's engine (WebKit's, say): atob's way.
+            t.diagnostic(`${browser_name}: no Uint8Array.fromBase64`);
+        }
         await page.close();
     } finally {
         rmSync(file, { force: true });

@@ -118,6 +118,13 @@ test('what is said for a line of output', () => {
         ['!! Keputusanya', '!! Keputusanya'],
         ['*-*-', '*-*-'],
         ['aaaa', 'aaaa'],
+        // Letters and digits beyond ASCII are not signs either; other signs are.
+        ['ÇÇÇÇ', 'ÇÇÇÇ'],
+        ['ααα', 'ααα'],
+        ['²²²', '²²²'],
+        ['1111', '1111'],
+        ['  ═══', 'garis 3 ═'],
+        ['\u00a0***', 'garis 3 tanda bintang'],
     ];
     for (const [line, said] of cases) {
         assert.equal(spoken_line(line), said, JSON.stringify(line));

@@ -1,6 +1,6 @@
 // The page's start where it may be refused: served with the content security
-// policy that the README gives, in a browser without WebAssembly, and in one
-// without JavaScript. The page must run under the policy with no error, and
+// policy that the README gives, in a browser without WebAssembly, in one
+// without DecompressionStream, and in one without JavaScript. The page must run under the policy with no error, and
 // say on its status line, or in its <noscript> line, why it cannot run.
 //
 //   node tests/web/start.test.mjs chromium|firefox PAGE README SCREENSHOT_DIR
@@ -38,6 +38,7 @@ const no_wasm_policy = readme_policy?.replace(" 'wasm-unsafe-eval'", '');
 
 const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
 const no_webassembly = `${why}WebAssembly dimatikan, atau tidak disokong olehnya.`;
+const no_decompression = `${why}ia tidak menyokong DecompressionStream, yang diperlukan untuk menyahmampat program ini.`;
 const no_javascript = `${why}JavaScript dimatikan. Hidupkan JavaScript untuk halaman ini, lalu muat semula.`;
 const prompt = 'Masukkan berat anda dalam (cm): ';
 
@@ -144,6 +145,20 @@ test('in a browser without WebAssembly, the status line says why the program can
     } finally {
         await bare.close();
     }
+});
+
+test('in a browser without DecompressionStream, which the program is packed for, the status line says so', async () => {
+    const page = await browser.newPage();
+    // As in browsers from before 2023: the stream is not there at all.
+    await page.evaluateOnNewDocument(() => {
+        delete window.DecompressionStream;
+    });
+    await page.goto(url_of(servers.plain));
+    await status_shown(page);
+    assert.equal(await page.evaluate(() => typeof DecompressionStream), 'undefined');
+    assert.equal(await page.$eval('#status', (status) => status.textContent), no_decompression);
+    assert.equal(await page.$eval('#again', (again) => again.hidden), true, 'no second run is offered');
+    await page.close();
 });
 
 test('in a browser without JavaScript, the <noscript> line says why', async () => {
