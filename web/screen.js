@@ -165,7 +165,7 @@ const sign_names = { '*': 'tanda bintang' };
 
 // Whether a character is a letter or a digit. ASCII is tried without the
 // Unicode tables of \p{...}, which a browser builds the first time that a
-// pattern uses them: a third of a millisecond, before the first prompt
+// pattern uses them: about a millisecond in all, before the first prompt
 // stands, for the frame of asterisks above it.
 function is_letter_or_number(c) {
     return c < '\x80' ? /[A-Za-z0-9]/.test(c) : /[\p{L}\p{N}]/u.test(c);
