@@ -55,13 +55,22 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #   DYNAMIC_EXECUTION=0     no eval: a content security policy need not allow it.
 #   -Oz          the page is downloaded and compiled at every load; its run
 #                does little.
+#   --one-caller-inline-max-function-size=20
+#                at -Oz binaryen inlines a function that has one caller
+#                whatever its size, and main held the whole dialogue, the
+#                reader and fast_float: 12.9 KB that the browser compiles at
+#                main's first call, before the prompt, though most of it runs
+#                only after the entry. With their own functions, each is
+#                compiled when first called: about half a millisecond less
+#                before the prompt, for 2.8 KB more WebAssembly and 120 bytes
+#                more of the gzipped page.
 set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
 target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options} -flto
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
     -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
     "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0
-    -Oz --js-library ${page_library})
+    -Oz -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20 --js-library ${page_library})
 
 # The page: web/shell.html with the program and the page's scripts put in
 # (cmake/web_page.mjs), bundled by Debian's esbuild.

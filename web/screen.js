@@ -252,14 +252,17 @@ export class text_screen {
         // Called after each drawing, once the cursor stands where it is drawn.
         this.after_draw = () => {};
 
-        this.row_elements = [];
-        element.replaceChildren();
-        for (let r = 0; r < rows; ++r) {
-            const row = document.createElement('div');
-            row.className = 'row';
-            element.append(row);
-            this.row_elements.push(row);
-        }
+        this.edge = '';  // the class of the screen's edge colour
+        // The rows start blank, all alike but the cursor's: one is drawn, and
+        // the others are copies of it, made far quicker than each drawing.
+        // The cursor's row is drawn with the first drawing.
+        const blank = document.createElement('div');
+        blank.className = 'row';
+        this.row_elements = [null, blank];
+        this.draw_row(1);
+        this.row_elements = Array.from({ length: rows }, (_, r) => (r === 1 ? blank : blank.cloneNode(true)));
+        element.replaceChildren(...this.row_elements);
+        this.cells.dirty.clear();
         this.cursor_row = 0;
         this.schedule_draw();
     }
@@ -362,12 +365,14 @@ export class text_screen {
         // The screen's edge in the colour of its cells: that of the last clear,
         // or of the start.
         this.element.dataset.attr = hex(cells.attribute);
-        this.element.classList.forEach((name) => {
-            if (/^bg\d+$/.test(name)) {
-                this.element.classList.remove(name);
+        const edge = `bg${cells.attribute >> 4}`;
+        if (edge !== this.edge) {
+            if (this.edge !== '') {
+                this.element.classList.remove(this.edge);
             }
-        });
-        this.element.classList.add(`bg${cells.attribute >> 4}`);
+            this.element.classList.add(edge);
+            this.edge = edge;
+        }
         this.after_draw();
     }
 
@@ -388,12 +393,13 @@ export class text_screen {
                 }
             }
             const span = document.createElement('span');
-            span.dataset.attr = hex(attribute);
-            span.className = `fg${attribute & 0x0f} bg${attribute >> 4}`;
+            span.setAttribute('data-attr', hex(attribute));
             if (start === cursor) {
-                span.classList.add('cursor');
-                span.dataset.row = String(r);
-                span.dataset.col = String(cells.col);
+                span.className = `fg${attribute & 0x0f} bg${attribute >> 4} cursor`;
+                span.setAttribute('data-row', String(r));
+                span.setAttribute('data-col', String(cells.col));
+            } else {
+                span.className = `fg${attribute & 0x0f} bg${attribute >> 4}`;
             }
             span.textContent = text.slice(start - first, stop - first);
             runs.push(span);
