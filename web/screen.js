@@ -258,8 +258,7 @@ export class text_screen {
         // The cursor's row is drawn with the first drawing.
         const blank = document.createElement('div');
         blank.className = 'row';
-        this.row_elements = [null, blank];
-        this.draw_row(1);
+        this.draw_row(1, blank);
         this.row_elements = Array.from({ length: rows }, (_, r) => (r === 1 ? blank : blank.cloneNode(true)));
         element.replaceChildren(...this.row_elements);
         this.cells.dirty.clear();
@@ -376,7 +375,9 @@ export class text_screen {
         this.after_draw();
     }
 
-    draw_row(r) {
+    // Row r of the cells drawn into `row`, its element on the screen unless
+    // another is given.
+    draw_row(r, row = this.row_elements[r]) {
         const cells = this.cells;
         const runs = [];
         const first = r * columns;
@@ -393,19 +394,17 @@ export class text_screen {
                 }
             }
             const span = document.createElement('span');
+            const colours = `fg${attribute & 0x0f} bg${attribute >> 4}`;
             span.setAttribute('data-attr', hex(attribute));
+            span.className = start === cursor ? `${colours} cursor` : colours;
             if (start === cursor) {
-                span.className = `fg${attribute & 0x0f} bg${attribute >> 4} cursor`;
                 span.setAttribute('data-row', String(r));
                 span.setAttribute('data-col', String(cells.col));
-            } else {
-                span.className = `fg${attribute & 0x0f} bg${attribute >> 4}`;
             }
             span.textContent = text.slice(start - first, stop - first);
             runs.push(span);
             start = stop;
         }
-        const row = this.row_elements[r];
         row.replaceChildren(...runs);
         if (text.trim() === '') {
             row.setAttribute('aria-hidden', 'true');
