@@ -16,7 +16,8 @@ packages() {
     # The cross compilers and what runs their builds' tests; googletest's
     # sources, built by each cross compiler; unzip for the zip's test.
     release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip ;;
-    reproducible) echo diffoscope-minimal ;;
+    # git clones the commit that is built twice.
+    reproducible) echo git diffoscope-minimal ;;
     # Emscripten brings Node; npm, unless one came with another Node; esbuild
     # bundles the page's scripts. The browsers for the page's tests; WebKit's through its WebDriver, in a
     # virtual X display.

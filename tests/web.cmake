@@ -51,13 +51,13 @@ foreach(browser chromium firefox webkit)
     set_tests_properties(browser_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 endforeach()
 
-# Where the page may be refused: served with the README's content security
-# policy, without WebAssembly, without JavaScript.
+# Where the page may be refused: served with its content security policy
+# (tools/page_policy.mjs), without WebAssembly, without JavaScript.
 foreach(browser chromium firefox)
     if(TIMBANG_NODE)
         add_test(NAME page_start_${browser}
             COMMAND ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
-                ${TIMBANG_PAGE} ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+                ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
     else()
         add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
     endif()
