@@ -5,7 +5,7 @@
 // escape sequence is written, so both work on every console host, and both
 // work with the standard streams redirected.
 #include "system_console.hpp"
-#include "console_colours_windows.hpp"
+#include "console_colours.hpp"
 
 #include <array>
 #include <atomic>
