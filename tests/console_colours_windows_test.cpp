@@ -1,4 +1,4 @@
-#include "console_colours.hpp"
+#include "windows/console_colours.hpp"
 
 #include <gtest/gtest.h>
 
