@@ -26,11 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${timbang_summary}\n${timbang_description}
 # The copyright file, in the machine-readable format (DEP-5). The program is
 # under the MIT licence, which DEP-5 calls Expat; the float32 corpus of the
 # tests is under Apache-2.0. Only the source holds the corpus, but the file
-# speaks for the source package, as Debian's do. Its copyright line and
-# licence text are taken from LICENSE, their one home.
+# speaks for the source package, as Debian's do. Its copyright line
+# (TIMBANG_COPYRIGHT) and licence text are LICENSE's.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${licence}")
-set(copyright_holders "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^Copyright \\(c\\) " "" copyright_holders "${TIMBANG_COPYRIGHT}")
 string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" licence "${licence}")
 string(REGEX REPLACE "\n$" "" licence "${licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
