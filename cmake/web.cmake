@@ -39,6 +39,7 @@ endforeach()
 
 add_executable(timbang_node ${program_sources})
 target_link_libraries(timbang_node PRIVATE timbang_dialogue)
+target_include_directories(timbang_node PRIVATE ${program_include_directory})
 target_compile_options(timbang_node PRIVATE -fno-rtti)
 set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${web_library})
 target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK_OPTIONS})
