@@ -523,10 +523,12 @@ test('a number across the end of a block, at every place in it: the verdict of t
             { timeout: 15000 });
         assert.deepEqual(await page.evaluate(() => window.failures), [], name);
         assert.ok((await read_screen(page)).text.includes(verdict.padEnd(80)), `${name}: ${verdict}`);
+        if (index === across_a_block.length - 1) {
+            await shot(page, 'across-a-block');
+        }
         await page.keyboard.press('KeyQ');
         await ended_with(page, 0, name);
     }
-    await shot(page, 'across-a-block');
     assert.deepEqual(errors, []);
     await page.close();
 });
