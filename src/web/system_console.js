@@ -19,8 +19,9 @@ const web_console = {
     // since the page hands over a line only when Enter ends it.
     //
     // The run goes on inside wake_up: after the key wait it goes on to its
-    // end, the exit, which stops it by throwing ExitStatus. That is the end of
-    // a run, not an error to leave to the page as a rejected promise.
+    // end, system_console::end_run's exit, which stops it by throwing
+    // ExitStatus. That is the end of a run, not an error to leave to the page
+    // as a rejected promise.
     page_read_line__deps: ['$Asyncify'],
     page_read_line: function (into, size) {
         return Asyncify.handleSleep(function (wake_up) {
