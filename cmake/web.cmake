@@ -9,10 +9,10 @@
 # that call Asyncify.handleSleep; the library fails the link if one is missing
 # here. What else may pause, Asyncify decides by its analysis of the whole
 # program: every function that can reach a pausing import, an indirect call
-# counting as one that may (the program's reader reaches the read through
-# the byte source's virtual call and text_input's function pointer). No list
-# of names to keep in step with the code, and no function left out of it by
-# the way the compiler names it.
+# counting as one that may (the dialogue reaches the key wait through the
+# console's virtual call, the reader the read through the byte source's and
+# text_input's function pointer). No list of names to keep in step with the
+# code, and no function left out of it by the way the compiler names it.
 set(web_library ${PROJECT_SOURCE_DIR}/src/web/system_console.js)
 set(web_link_options --js-library ${web_library}
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
