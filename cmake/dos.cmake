@@ -2,6 +2,14 @@
 # laid out by src/dos/com.ld, which also holds it to 40 KB. The link map
 # beside it (TIMBANG.map) tells what its size is made of (docs/dos.md).
 
+# The toolchain's flags are what make the code DOS's. A CMAKE_CXX_FLAGS
+# given on the command line replaces them, and the program would be
+# compiled for the host.
+if(NOT " ${CMAKE_CXX_FLAGS} " MATCHES " -m16 .* -nostdinc ")
+    message(FATAL_ERROR "CMAKE_CXX_FLAGS (${CMAKE_CXX_FLAGS}) lacks the DOS build's own flags "
+        "from cmake/toolchain-dos.cmake: give them too, before your own")
+endif()
+
 set(dos_linker_script ${PROJECT_SOURCE_DIR}/src/dos/com.ld)
 set_target_properties(timbang PROPERTIES OUTPUT_NAME TIMBANG SUFFIX .COM LINK_DEPENDS ${dos_linker_script})
 target_link_libraries(timbang PRIVATE timbang_dos_runtime)
