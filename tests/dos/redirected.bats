@@ -1,0 +1,156 @@
+#!/usr/bin/env bats
+# Whole runs of the DOS program in DOSBox, headless, with the standard input
+# and output redirected by COMMAND.COM (TIMBANG <I1.TXT >O1.TXT): the exact
+# bytes of the output, with CR LF; the ERRORLEVEL; the message of the
+# standard error, which DOS leaves on the screen; and the screen after the
+# run, which the program clears also when its output is a file.
+#
+# Every run is made by one DOSBox start, in setup_file, from one batch file;
+# the tests then read what the runs left. A run waits for a key at the
+# keyboard, which this DOSBox has none of: SCRREC /K, resident, puts a
+# Space into the BIOS's key buffer each time a key read would wait, and
+# records the screen there. The key path itself is the keyboard suite's.
+#
+# TIMBANG and DOS_TOOLS as in tests/dos/dos.bash.
+
+load dos
+
+# The rows of each table, "entry|outcome": the entry as printf's format, the
+# outcome a transcript's name. The tables are the pipe suite's, with the
+# entries that cross DOS's 512-byte reads.
+verdict_rows() {
+    cat <<'ROWS'
+30\n|light
+-5\n|light
+-0\n|light
+-INF\n|light
+39.999998\n|light
+40\n|passable
+65\n|passable
+69.999998\n|great
+70\n|great
+72.5kg\n|great
+99.999999\n|heavy
+100\n|heavy
+150\n|heavy
++INF\n|heavy
+\n\n   \n\t65 abc\n|passable
+42|passable
+6\r5\r\n|passable
+12\032|light
+ROWS
+    # Blanks past the first read, a number across the first two, digits
+    # past the first, and a rest of the line past it.
+    echo "$(printf '%600s' '')65\n|passable"
+    echo "$(printf '%511s' '')39.999998\n|light"
+    echo "$(printf '0%.0s' $(seq 600))72.5\n|great"
+    echo "99.999999$(printf 'x%.0s' $(seq 600))\n|heavy"
+}
+
+not_a_number_rows() {
+    printf '%s|not_a_number\n' 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'
+}
+
+# "NUL" is DOS's null device, read in place of a file.
+no_entry_rows() {
+    printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')" NUL
+}
+
+# The table of prefix $1: V, N or E.
+rows_of() {
+    case $1 in
+    V) verdict_rows ;;
+    N) not_a_number_rows ;;
+    E) no_entry_rows ;;
+    esac
+}
+
+# The screen each run starts on: 25 rows, the cursor at row 2, column 10.
+start_screen='25 2 10'
+
+setup_file() {
+    runs=$BATS_FILE_TMPDIR/c
+    dos_prepare "$runs"
+    {
+        echo '@ECHO OFF'
+        echo 'SCRREC /K WAIT.TXT'
+        local prefix number entry outcome source
+        for prefix in V N E; do
+            number=0
+            while IFS='|' read -r entry outcome; do
+                number=$((number + 1))
+                source=I$prefix$number.TXT
+                if [ "$entry" = NUL ]; then
+                    source=NUL
+                else
+                    printf -- "$entry" >"$runs/$source"
+                fi
+                echo "SETSCR $start_screen"
+                echo "TIMBANG <$source >O$prefix$number.TXT"
+                errorlevel_lines "$prefix$number"
+                echo "IF EXIST WAIT.TXT REN WAIT.TXT W$prefix$number.TXT"
+                echo "SCRREC E$prefix$number.TXT"
+            done < <(rows_of "$prefix")
+        done
+    } | crlf >"$runs/RUNS.BAT"
+    "$run_dosbox" --limit 240 "$runs" RUNS.BAT >"$BATS_FILE_TMPDIR/dosbox.log" 2>&1 ||
+        { cat "$BATS_FILE_TMPDIR/dosbox.log" >&3; return 1; }
+}
+
+setup() {
+    runs=$BATS_FILE_TMPDIR/c
+    dir=$BATS_TEST_TMPDIR
+}
+
+# Checks run $1 (its table's prefix and number) of entry $2: the output is
+# the transcript $3.out with CR LF, the ERRORLEVEL is $4, and the screen at
+# the key wait shows the transcript $3.err with CR LF, where there is one,
+# written from where the cursor stood, and nothing else.
+check_run() {
+    local run=$1 entry=$2 outcome=$3 want_status=$4
+    crlf <"$transcripts/$outcome.out" >"$dir/want"
+    [ -f "$runs/O$run.TXT" ] || { echo "run $run: no output file"; return 1; }
+    cmp "$dir/want" "$runs/O$run.TXT" || { diff <(od -c "$dir/want") <(od -c "$runs/O$run.TXT") || true; return 1; }
+    local status
+    status=$(dos_status "$run" "$runs")
+    [ "$status" -eq "$want_status" ] || { echo "run $run: ERRORLEVEL $status, wanted $want_status"; return 1; }
+    if [ -e "$transcripts/$outcome.err" ]; then crlf <"$transcripts/$outcome.err"; fi >"$dir/want-err"
+    # shellcheck disable=SC2086 # the screen's three numbers
+    check_screen_written "$runs/W$run.TXT" $start_screen "$dir/want-err"
+}
+
+# Runs check_run on every row of table $1.
+check_table() {
+    local prefix=$1 want_status=$2 number=0 entry outcome
+    while IFS='|' read -r entry outcome; do
+        number=$((number + 1))
+        echo "run $prefix$number, entry: $entry"
+        check_run "$prefix$number" "$entry" "$outcome" "$want_status"
+    done < <(rows_of "$prefix")
+}
+
+@test "each verdict: the exact output with CR LF, nothing on the screen, ERRORLEVEL 0" {
+    check_table V 0
+}
+
+@test "an entry with no number: the message on the screen, no verdict, ERRORLEVEL 1" {
+    check_table N 1
+}
+
+@test "no entry before the input ends, or from NUL: the message on the screen, no verdict, ERRORLEVEL 1" {
+    check_table E 1
+}
+
+@test "every run waits for a key at the keyboard, then clears the screen in the colours under the cursor" {
+    local prefix number entry outcome
+    for prefix in V N E; do
+        number=0
+        while IFS='|' read -r entry outcome; do
+            number=$((number + 1))
+            echo "run $prefix$number, entry: $entry"
+            local wait=$runs/W$prefix$number.TXT
+            record_is_whole "$wait" || { echo "no key wait"; return 1; }
+            check_screen_cleared "$runs/E$prefix$number.TXT" 25 "$(record_field "$wait" shape)"
+        done < <(rows_of "$prefix")
+    done
+}
