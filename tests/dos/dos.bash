@@ -114,7 +114,7 @@ check_screen_written() {
     record_is_whole "$record" || { echo "no whole record of the screen in $record"; return 1; }
     teletype_screen "$2" "$3" "$4" "$5" >"$record.want"
     { record_text "$record"; echo "cursor $(record_field "$record" cursor)"; } >"$record.got"
-    diff "$record.want" "$record.got" || { echo "the screen of $record differs (- wanted, + shown)"; return 1; }
+    diff "$record.want" "$record.got" >"$record.diff" || { cat "$record.diff"; cat "$record.got"; echo "the screen of $record differs (- wanted, + shown)"; return 1; }
 }
 
 # Checks that record $1 shows a cleared screen of $2 rows: every cell a

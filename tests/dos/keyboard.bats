@@ -68,20 +68,25 @@ start_run() {
 }
 
 # Waits until the key wait's record is whole, of a wait after the $1th, and
-# shows the text $2; the record is then $drive/WAIT.TXT.
+# shows the text $2; the record is then $dir/record, its wait's number
+# $waits.
 wait_for_key_wait() {
-    local after=$1 text=$2 record=$drive/WAIT.TXT tries=0
-    until record_is_whole "$record" && [ "$(record_field "$record" wait)" -gt "$after" ] &&
-        record_text "$record" | grep -qF -e "$text"; do
+    local after=$1 text=$2 record=$drive/WAIT.TXT tries=0 wait
+    # The record is read once, whole, into a copy: DOSBox writes it anew at
+    # each wait.
+    until cp "$record" "$dir/record" 2>/dev/null && record_is_whole "$dir/record" &&
+        wait=$(record_field "$dir/record" wait) && [ "${wait:-0}" -gt "$after" ] &&
+        record_text "$dir/record" | grep -qF -e "$text"; do
         tries=$((tries + 1))
         if [ "$tries" -ge 600 ] || ! kill -0 "$runner_pid" 2>/dev/null; then
             echo "no key wait after wait $after with: $text"
-            [ -f "$record" ] && { head -n 1 "$record"; record_text "$record"; }
+            [ -f "$dir/record" ] && { head -n 1 "$dir/record"; record_text "$dir/record"; }
             cat "$dir/dosbox.log"
             return 1
         fi
         sleep 0.05
     done
+    waits=$wait
 }
 
 # Waits for the run's end: DOSBox ended by itself, and the record of the
@@ -106,19 +111,16 @@ keys() {
 # the prompt.
 check_screen_at_key_wait() {
     crlf <"$transcripts/$1" | sed "s/(cm): /&$2\r\n/" >"$dir/screen-bytes"
-    check_screen_written "$drive/WAIT.TXT" "$rows" 12 40 "$dir/screen-bytes"
+    check_screen_written "$dir/record" "$rows" 12 40 "$dir/screen-bytes"
 }
 
 @test "the prompt before anything is typed; the rest of the line does not end the wait; a letter does; the clear" {
     start_run 25
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
-    local prompt=$drive/WAIT.TXT
     # The title and the prompt, and nothing more; the cursor after the prompt.
     # The transcript's fourth line ends with the verdict's line end.
     head -n 4 "$transcripts/passable.out" | crlf | head -c -2 >"$dir/prompt-bytes"
-    check_screen_written "$prompt" 25 12 40 "$dir/prompt-bytes"
-    local waits
-    waits=$(record_field "$prompt" wait)
+    check_screen_written "$dir/record" 25 12 40 "$dir/prompt-bytes"
 
     keys type --delay 30 '65 abc'
     keys key Return
@@ -130,7 +132,7 @@ check_screen_at_key_wait() {
 
     keys key x
     wait_for_end
-    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$drive/WAIT.TXT" shape)"
+    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$dir/record" shape)"
     [ "$(dos_status 1 "$drive")" -eq 0 ]
 }
 
@@ -139,11 +141,11 @@ check_screen_at_key_wait() {
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
     keys type --delay 30 '150'
     keys key Return
-    wait_for_key_wait "$(record_field "$drive/WAIT.TXT" wait)" 'Terima Kasih Kerana Menggunakan Program ini :)'
+    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
     check_screen_at_key_wait heavy.out 150
     keys key F1
     wait_for_end
-    check_screen_cleared "$drive/END.TXT" 50 "$(record_field "$drive/WAIT.TXT" shape)"
+    check_screen_cleared "$drive/END.TXT" 50 "$(record_field "$dir/record" shape)"
     [ "$(dos_status 1 "$drive")" -eq 0 ]
 }
 
@@ -152,11 +154,11 @@ check_screen_at_key_wait() {
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
     keys type --delay 30 'abc'
     keys key Return
-    wait_for_key_wait "$(record_field "$drive/WAIT.TXT" wait)" 'Terima Kasih Kerana Menggunakan Program ini :)'
+    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
     # Both streams are the screen: the message in the verdict's place.
     check_screen_at_key_wait not_a_number.both abc
     keys key ctrl+c
     wait_for_end
-    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$drive/WAIT.TXT" shape)"
+    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$dir/record" shape)"
     [ "$(dos_status 1 "$drive")" -eq 1 ]
 }

@@ -2,7 +2,7 @@
 // and where the BIOS keeps the state of the text screen and the keyboard.
 // The tools are built by the DOS build's compiler (g++ -m16): near pointers
 // reach the program's own segment only, so every other address (the BIOS
-// data area, the text memory, the PSP) is read through FS.
+// data area, the text memory) is read through FS.
 #pragma once
 
 #include <stdint.h>
@@ -66,14 +66,6 @@ inline bool blink_is_on() {
         "movb %%ah, %0"
         : "=q"(mode) : : "ax", "dx", "memory");
     return (mode & 0x08) != 0;
-}
-
-// The segment of this program's PSP (int 21h, 62h), whose command tail is
-// at 80h: a length, then the text.
-inline uint16_t psp_segment() {
-    uint16_t bx;
-    asm volatile("int $0x21" : "=b"(bx) : "a"(uint16_t{0x6200}) : "memory", "cc");
-    return bx;
 }
 
 // A new file (int 21h, 3Ch), or -1.

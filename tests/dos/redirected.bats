@@ -51,9 +51,9 @@ not_a_number_rows() {
     printf '%s|not_a_number\n' 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'
 }
 
-# "NUL" is DOS's null device, read in place of a file.
+# (Not DOSBox's NUL device: unlike DOS's, it reads as zero bytes without end.)
 no_entry_rows() {
-    printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')" NUL
+    printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')"
 }
 
 # The table of prefix $1: V, N or E.
@@ -80,11 +80,7 @@ setup_file() {
             while IFS='|' read -r entry outcome; do
                 number=$((number + 1))
                 source=I$prefix$number.TXT
-                if [ "$entry" = NUL ]; then
-                    source=NUL
-                else
-                    printf -- "$entry" >"$runs/$source"
-                fi
+                printf -- "$entry" >"$runs/$source"
                 echo "SETSCR $start_screen"
                 echo "TIMBANG <$source >O$prefix$number.TXT"
                 errorlevel_lines "$prefix$number"
@@ -119,14 +115,15 @@ check_run() {
     check_screen_written "$runs/W$run.TXT" $start_screen "$dir/want-err"
 }
 
-# Runs check_run on every row of table $1.
+# Runs check_run on every row of table $1, and fails if any row does.
 check_table() {
-    local prefix=$1 want_status=$2 number=0 entry outcome
+    local prefix=$1 want_status=$2 number=0 entry outcome failed=0
     while IFS='|' read -r entry outcome; do
         number=$((number + 1))
         echo "run $prefix$number, entry: $entry"
-        check_run "$prefix$number" "$entry" "$outcome" "$want_status"
+        check_run "$prefix$number" "$entry" "$outcome" "$want_status" || failed=1
     done < <(rows_of "$prefix")
+    [ "$failed" = 0 ]
 }
 
 @test "each verdict: the exact output with CR LF, nothing on the screen, ERRORLEVEL 0" {
@@ -137,7 +134,7 @@ check_table() {
     check_table N 1
 }
 
-@test "no entry before the input ends, or from NUL: the message on the screen, no verdict, ERRORLEVEL 1" {
+@test "no entry before the input ends: the message on the screen, no verdict, ERRORLEVEL 1" {
     check_table E 1
 }
 

@@ -12,18 +12,25 @@
 //
 // SCRREC /W FILE stays resident and records the screen so each time a
 // program waits for a key: a read of int 16h (function 00h or 10h) with the
-// BIOS's key buffer empty. DOS's own line input reads so too. The first
-// line's "wait" counts the waits, from 1; FILE is written anew each time, so
-// that a test can tell from it where the run stands.
+// BIOS's key buffer empty. The first line's "wait" counts the waits, from 1;
+// FILE is written anew each time, so that a test can tell from it where the
+// run stands.
 //
-// SCRREC /K FILE does the same and then puts a Space into the key buffer, so
-// that the wait ends on it: for runs with no keyboard to type at.
+// DOS's own line input (the standard input at the console) waits so too,
+// for each key of the line; of those waits only the first, before anything
+// is typed, is recorded. DOSBox's DOS keeps the line typed so far in the one
+// buffer that every file write of int 21h goes through, so that a record
+// written later in the line would become the line's text. DOSBox's DOS
+// calls int 16h from its own code in segment F000h, which tells its reads.
+//
+// SCRREC /K FILE does the same and then, at a program's own key wait (not
+// at DOS's line input), puts a Space into the key buffer, so that the wait
+// ends on it: for runs with no keyboard to type at.
 //
 // Exit status: 0, or 1 when FILE could not be written (or, with /W and /K,
 // the hook is in place already), 2 on a wrong command line.
 #include <stdint.h>
 
-#include "command_tail.hpp"
 #include "pc.hpp"
 
 namespace {
@@ -32,6 +39,11 @@ char file_name[80];
 bool feeds_keys;
 unsigned waits;
 char line[512];
+// DOSBox's DOS, a caller of int 16h for its line input, runs from here.
+constexpr uint16_t dosbox_dos_segment = 0xF000;
+// Whether the first wait of DOS's line input has been recorded: until a
+// program's own call of int 16h.
+bool line_input_recorded;
 
 // The hook's own stack: it runs on whatever stack the caller had, in
 // whatever segment, and the compiled code expects SS to be its own.
@@ -133,18 +145,25 @@ uint32_t previous_hook;  // the int 16h handler before ours, offset then segment
 uint16_t saved_ss;
 uint32_t saved_esp;
 uint8_t in_hook;
+uint16_t caller_segment;  // of the int 16h call, from its return address
 uint32_t hook_stack_top;
 
 // Called by the hook on our own stack, with DS and ES our own, for a key
 // read that will wait.
 void on_key_wait() {
     using namespace pc;
+    const bool dos_line_input = caller_segment == dosbox_dos_segment;
+    if (!dos_line_input) line_input_recorded = false;
     if (peek16(bios_data, key_head) != peek16(bios_data, key_tail)) return;  // a key is there: no wait
     ++waits;
+    if (dos_line_input) {
+        if (line_input_recorded) return;
+        line_input_recorded = true;
+    }
     // A failed write leaves the file short of its last line, which the
     // test sees; there is no one here to tell.
     (void)record(file_name, waits);
-    if (feeds_keys) feed_space();
+    if (feeds_keys && !dos_line_input) feed_space();
 }
 
 void key_hook();
@@ -156,6 +175,11 @@ asm(R"(
     .text
     .globl key_hook
 key_hook:
+    pushw %bp
+    movw %sp, %bp
+    movw 4(%bp), %bp
+    movw %bp, %cs:caller_segment
+    popw %bp
     cmpb $0x00, %ah
     je 1f
     cmpb $0x10, %ah
@@ -214,21 +238,23 @@ bool install_hook() {
 
 }  // namespace
 
-int main() {
-    pc::command_tail tail;
-    char word[sizeof file_name];
-    if (!tail.next(word, sizeof word)) return 2;
+int main(int argc, char* argv[]) {
     bool resident = false;
-    if ((word[0] == '/' || word[0] == '-') && word[2] == '\0') {
-        const char option = static_cast<char>(word[1] | 0x20);
-        if (option != 'w' && option != 'k') return 2;
+    int at = 1;
+    if (argc == 3) {
+        const char* option = argv[1];
+        const char letter = static_cast<char>(option[1] | 0x20);
+        if (option[0] != '/' || (letter != 'w' && letter != 'k') || option[2] != '\0') return 2;
         resident = true;
-        feeds_keys = option == 'k';
-        if (!tail.next(word, sizeof word)) return 2;
+        feeds_keys = letter == 'k';
+        at = 2;
+    } else if (argc != 2) {
+        return 2;
     }
-    for (unsigned i = 0; i < sizeof word; ++i) {
-        file_name[i] = word[i];
-        if (word[i] == '\0') break;
+    for (unsigned i = 0;; ++i) {
+        if (i == sizeof file_name - 1) return 2;
+        file_name[i] = argv[at][i];
+        if (file_name[i] == '\0') break;
     }
     if (resident) return install_hook() ? 0 : 1;
     return record(file_name, 0) ? 0 : 1;

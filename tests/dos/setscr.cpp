@@ -10,7 +10,6 @@
 // the screen, or of the blink bit, is told apart.
 #include <stdint.h>
 
-#include "command_tail.hpp"
 #include "pc.hpp"
 
 namespace {
@@ -18,13 +17,25 @@ namespace {
 constexpr uint16_t fill_cell = 0x1F00 | '.';
 constexpr uint16_t cursor_cell = 0xCE00 | '#';
 
+// Argument `at` as a decimal number: `otherwise` when there is none, -1
+// when it is no number.
+int number(int argc, char* argv[], int at, int otherwise) {
+    if (at >= argc) return otherwise;
+    int value = 0;
+    for (const char* digit = argv[at]; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9' || value > 999) return -1;
+        value = value * 10 + (*digit - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
-int main() {
-    pc::command_tail tail;
-    const int rows = tail.next_number(25);
-    const int row = tail.next_number(12);
-    const int column = tail.next_number(40);
+int main(int argc, char* argv[]) {
+    const int rows = number(argc, argv, 1, 25);
+    const int row = number(argc, argv, 2, 12);
+    const int column = number(argc, argv, 3, 40);
+    if (argc > 4 || row < 0 || column < 0) return 2;
     if ((rows != 25 && rows != 50) || row >= rows || column >= 80) return 2;
 
     pc::video(0x0003);  // mode 3: 80x25, which also clears
