@@ -3,7 +3,10 @@
 # and output redirected by COMMAND.COM (TIMBANG <I1.TXT >O1.TXT): the exact
 # bytes of the output, with CR LF; the ERRORLEVEL; the message of the
 # standard error, which DOS leaves on the screen; and the screen after the
-# run, which the program clears also when its output is a file.
+# run, which the program clears also when its output is a file. (The
+# message is checked for its text and place on the screen, not for its
+# bytes: COMMAND.COM cannot redirect the standard error, and DOSBox's
+# console writes a CR before an LF that comes without one.)
 #
 # Every run is made by one DOSBox start, in setup_file, from one batch file;
 # the tests then read what the runs left. A run waits for a key at the
