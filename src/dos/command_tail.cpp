@@ -18,8 +18,8 @@ void split_command_tail(std::span<const char> tail, arguments& into) noexcept {
     if (const auto end = std::find(tail.begin(), tail.end(), '\r'); end != tail.end()) {
         tail = tail.first(static_cast<std::size_t>(end - tail.begin()));
     }
-    into.count = 0;
-    into.values[into.count++] = program_name;
+    std::size_t count = 0;
+    into.values[count++] = program_name;
     std::size_t out = 0;
     bool in_word = false;
     for (const char byte : tail) {
@@ -31,13 +31,14 @@ void split_command_tail(std::span<const char> tail, arguments& into) noexcept {
             continue;
         }
         if (!in_word) {
-            into.values[into.count++] = &into.text[out];
+            into.values[count++] = &into.text[out];
             in_word = true;
         }
         into.text[out++] = byte;
     }
     into.text[out] = '\0';
-    into.values[into.count] = nullptr;
+    into.values[count] = nullptr;
+    into.count = static_cast<int>(count);
 }
 
 }  // namespace timbang::dos

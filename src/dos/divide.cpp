@@ -8,12 +8,11 @@ quotient_remainder divide(std::uint64_t dividend, std::uint64_t divisor) noexcep
     // here calls back into a division.
     std::uint64_t quotient = 0;
     std::uint64_t remainder = 0;
+    // Before each shift the remainder holds fewer bits than have been
+    // shifted in, at most 63: the shift loses none.
     for (int bit = 63; bit >= 0; --bit) {
-        // A remainder of 64 bits (a divisor above 2^63) would lose its top
-        // bit to the shift; it is then surely more than the divisor.
-        const bool overflows = (remainder >> 63) != 0;
         remainder = (remainder << 1) | ((dividend >> bit) & 1);
-        if (overflows || remainder >= divisor) {
+        if (remainder >= divisor) {
             remainder -= divisor;
             quotient |= std::uint64_t{1} << bit;
         }
