@@ -3,17 +3,15 @@
 # (headless) and at the keyboard (in an Xvfb display, keys typed by
 # xdotool). The screen tools they use, SETSCR.COM and SCRREC.COM
 # (tests/dos/), are built here by the same toolchain, with the program's
-# start-up and runtime, into tests/dos-tools/.
+# start-up and runtime (timbang_dos_program, cmake/dos.cmake), into
+# tests/dos-tools/.
 
 set(dos_tool_directory ${CMAKE_CURRENT_BINARY_DIR}/dos-tools)
 foreach(tool setscr scrrec)
     string(TOUPPER ${tool} name)
-    add_executable(dos_${tool} dos/${tool}.cpp
-        ${PROJECT_SOURCE_DIR}/src/dos/start.cpp ${PROJECT_SOURCE_DIR}/src/dos/c_library.cpp)
-    target_link_libraries(dos_${tool} PRIVATE timbang_dos_runtime)
-    set_target_properties(dos_${tool} PROPERTIES OUTPUT_NAME ${name} SUFFIX .COM
-        RUNTIME_OUTPUT_DIRECTORY ${dos_tool_directory} LINK_DEPENDS ${dos_linker_script})
-    target_link_options(dos_${tool} PRIVATE -Wl,-T,${dos_linker_script})
+    add_executable(dos_${tool} dos/${tool}.cpp)
+    set_target_properties(dos_${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dos_tool_directory})
+    timbang_dos_program(dos_${tool} ${name})
 endforeach()
 
 set(run_bats ${CMAKE_CURRENT_SOURCE_DIR}/run_bats.sh)

@@ -27,7 +27,7 @@ for text in README.TXT LICENSE; do
     fi
 done
 tr -d '\r' <"$work/unpacked/LICENSE" | cmp -s - "$source/LICENSE" || fail "LICENSE is not the sources' licence"
-version=$(sed -n 's/^project(timbang$//p; s/^ *VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
 [ "$(head -n 1 "$work/unpacked/README.TXT" | tr -d '\r')" = "timbang $version for DOS" ] ||
     fail "README.TXT does not begin with the version $version"
 ! grep -q '@[A-Z]*@' "$work/unpacked/README.TXT" || fail "README.TXT has a placeholder left"
