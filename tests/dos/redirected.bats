@@ -50,6 +50,24 @@ ROWS
     echo "99.999999$(printf 'x%.0s' $(seq 600))\n|heavy"
 }
 
+# A number put so that the 512th or the 1024th byte of its line falls
+# before each of its characters in turn, before its line feed, and on its
+# line feed, behind blanks or leading zeros, as in the pipe suite.
+block_rows() {
+    local mark number outcome pad at
+    for mark in 512 1024; do
+        while IFS='|' read -r number outcome pad; do
+            for ((at = 0; at <= ${#number} + 1; ++at)); do
+                echo "$(printf "%$((mark - at))s" '' | tr ' ' "$pad")$number\n|$outcome"
+            done
+        done <<'ROWS'
++6.5e+1|passable| 
+-INF|light| 
+6.5e+1|passable|0
+ROWS
+    done
+}
+
 not_a_number_rows() {
     printf '%s|not_a_number\n' 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'
 }
@@ -59,10 +77,11 @@ no_entry_rows() {
     printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')"
 }
 
-# The table of prefix $1: V, N or E.
+# The table of prefix $1: V, B, N or E.
 rows_of() {
     case $1 in
     V) verdict_rows ;;
+    B) block_rows ;;
     N) not_a_number_rows ;;
     E) no_entry_rows ;;
     esac
@@ -78,7 +97,7 @@ setup_file() {
         echo '@ECHO OFF'
         echo 'SCRREC /K WAIT.TXT'
         local prefix number entry outcome source
-        for prefix in V N E; do
+        for prefix in V B N E; do
             number=0
             while IFS='|' read -r entry outcome; do
                 number=$((number + 1))
@@ -133,6 +152,10 @@ check_table() {
     check_table V 0
 }
 
+@test "a number across a read's end, at every place in it: the verdict of the whole number" {
+    check_table B 0
+}
+
 @test "an entry with no number: the message on the screen, no verdict, ERRORLEVEL 1" {
     check_table N 1
 }
@@ -143,7 +166,7 @@ check_table() {
 
 @test "every run waits for a key at the keyboard, then clears the screen in the colours under the cursor" {
     local prefix number entry outcome
-    for prefix in V N E; do
+    for prefix in V B N E; do
         number=0
         while IFS='|' read -r entry outcome; do
             number=$((number + 1))
