@@ -44,6 +44,18 @@ inline void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
                  : : "r"(segment), "r"(uint32_t{offset}), "r"(value) : "memory");
 }
 
+// Puts a key (scan code, then character) at the tail of the BIOS's key
+// buffer, as the keyboard's interrupt does; false when the buffer is full.
+inline bool put_key(uint16_t key) {
+    const uint16_t tail = peek16(bios_data, key_tail);
+    uint16_t next = static_cast<uint16_t>(tail + 2);
+    if (next == peek16(bios_data, key_buffer_end)) next = peek16(bios_data, key_buffer_start);
+    if (next == peek16(bios_data, key_head)) return false;
+    poke16(bios_data, tail, key);
+    poke16(bios_data, key_tail, next);
+    return true;
+}
+
 // int 10h with AX and BX (and CX, DX) as given. DOSBox's BIOS, like most,
 // keeps the other registers, but a BIOS may take BP and SI with it.
 inline void video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {

@@ -77,11 +77,19 @@ no_entry_rows() {
     printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')"
 }
 
-# The table of prefix $1: V, B, N or E.
+# Runs with keys in the BIOS's buffer before they start: typed ahead, not
+# the key that ends the wait.
+typed_ahead_rows() {
+    printf '%s\n' '65\n|passable' '\n\n72.5\n|great'
+}
+typed_ahead=3
+
+# The table of prefix $1: V, B, T, N or E.
 rows_of() {
     case $1 in
     V) verdict_rows ;;
     B) block_rows ;;
+    T) typed_ahead_rows ;;
     N) not_a_number_rows ;;
     E) no_entry_rows ;;
     esac
@@ -97,13 +105,17 @@ setup_file() {
         echo '@ECHO OFF'
         echo 'SCRREC /K WAIT.TXT'
         local prefix number entry outcome source
-        for prefix in V B N E; do
+        for prefix in V B T N E; do
             number=0
             while IFS='|' read -r entry outcome; do
                 number=$((number + 1))
                 source=I$prefix$number.TXT
                 printf -- "$entry" >"$runs/$source"
-                echo "SETSCR $start_screen"
+                if [ "$prefix" = T ]; then
+                    echo "SETSCR $start_screen $typed_ahead"
+                else
+                    echo "SETSCR $start_screen"
+                fi
                 echo "TIMBANG <$source >O$prefix$number.TXT"
                 errorlevel_lines "$prefix$number"
                 echo "IF EXIST WAIT.TXT REN WAIT.TXT W$prefix$number.TXT"
@@ -156,6 +168,12 @@ check_table() {
     check_table B 0
 }
 
+@test "keys typed ahead of the run do not end the key wait: the run still waits for one" {
+    # check_table's record of the screen is the one at the key wait: there
+    # is none, had a key typed ahead ended it.
+    check_table T 0
+}
+
 @test "an entry with no number: the message on the screen, no verdict, ERRORLEVEL 1" {
     check_table N 1
 }
@@ -166,7 +184,7 @@ check_table() {
 
 @test "every run waits for a key at the keyboard, then clears the screen in the colours under the cursor" {
     local prefix number entry outcome
-    for prefix in V B N E; do
+    for prefix in V B T N E; do
         number=0
         while IFS='|' read -r entry outcome; do
             number=$((number + 1))

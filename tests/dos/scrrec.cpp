@@ -126,17 +126,6 @@ bool record(const char* name, unsigned wait) {
     return close_file(handle) && written;
 }
 
-// Puts a Space (scan code 39h) at the tail of the BIOS's key buffer.
-void feed_space() {
-    using namespace pc;
-    const uint16_t tail = peek16(bios_data, key_tail);
-    uint16_t next = static_cast<uint16_t>(tail + 2);
-    if (next == peek16(bios_data, key_buffer_end)) next = peek16(bios_data, key_buffer_start);
-    if (next == peek16(bios_data, key_head)) return;  // full: a key is there to end the wait
-    poke16(bios_data, tail, 0x3920);
-    poke16(bios_data, key_tail, next);
-}
-
 }  // namespace
 
 extern "C" {
@@ -163,7 +152,8 @@ void on_key_wait() {
     // A failed write leaves the file short of its last line, which the
     // test sees; there is no one here to tell.
     (void)record(file_name, waits);
-    if (feeds_keys && !dos_line_input) feed_space();
+    // A full buffer has a key to end the wait already.
+    if (feeds_keys && !dos_line_input) (void)put_key(0x3920);  // Space
 }
 
 void key_hook();

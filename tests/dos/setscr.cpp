@@ -1,5 +1,7 @@
-// SETSCR [ROWS [ROW COLUMN]]: sets the text screen that a test's run starts
-// on, so that what the run leaves can be told from it (SCRREC records it).
+// SETSCR [ROWS [ROW COLUMN [KEYS]]]: sets the text screen that a test's run
+// starts on, so that what the run leaves can be told from it (SCRREC
+// records it), and puts KEYS keys (default none, at most 15) into the
+// BIOS's key buffer, as if typed ahead of the run.
 //
 // Mode 3 (80 columns, colour), with ROWS rows: 25 (the default) or 50 (the
 // 8x8 font); blinking on (attribute bit 7 blinks rather than brightens);
@@ -35,7 +37,8 @@ int main(int argc, char* argv[]) {
     const int rows = number(argc, argv, 1, 25);
     const int row = number(argc, argv, 2, 12);
     const int column = number(argc, argv, 3, 40);
-    if (argc > 4 || row < 0 || column < 0) return 2;
+    const int keys = number(argc, argv, 4, 0);
+    if (argc > 5 || row < 0 || column < 0 || keys < 0 || keys > 15) return 2;
     if ((rows != 25 && rows != 50) || row >= rows || column >= 80) return 2;
 
     pc::video(0x0003);  // mode 3: 80x25, which also clears
@@ -49,6 +52,9 @@ int main(int argc, char* argv[]) {
                    under_cursor ? cursor_cell : fill_cell);
     }
     pc::video(0x0200, 0x0000, 0, static_cast<uint16_t>(row << 8 | column));
+    for (int key = 0; key < keys; ++key) {
+        if (!pc::put_key(0x2567)) return 1;  // 'g'
+    }
 
     // The mode as set, read back: a BIOS without the 8x8 font would leave
     // 25 rows, and the test would check a screen it did not ask for.
