@@ -114,6 +114,24 @@ check_screen_at_key_wait() {
     check_screen_written "$dir/record" "$rows" 12 40 "$dir/screen-bytes"
 }
 
+# Types the entry $1 and Enter at the prompt, and checks the screen at the
+# key wait that follows: the transcript $2 with the entry's echo.
+type_entry() {
+    keys type --delay 30 "$1"
+    keys key Return
+    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
+    check_screen_at_key_wait "$2" "$1"
+}
+
+# Presses the key $1 (an xdotool key name) at the key wait, and checks that
+# the run ends with the screen cleared and the ERRORLEVEL $2.
+end_wait_with() {
+    keys key "$1"
+    wait_for_end
+    check_screen_cleared "$drive/END.TXT" "$rows" "$(record_field "$dir/record" shape)"
+    [ "$(dos_status 1 "$drive")" -eq "$2" ]
+}
+
 @test "the prompt before anything is typed; the rest of the line does not end the wait; a letter does; the clear" {
     start_run 25
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
@@ -121,44 +139,24 @@ check_screen_at_key_wait() {
     # The transcript's fourth line ends with the verdict's line end.
     head -n 4 "$transcripts/passable.out" | crlf | head -c -2 >"$dir/prompt-bytes"
     check_screen_written "$dir/record" 25 12 40 "$dir/prompt-bytes"
-
-    keys type --delay 30 '65 abc'
-    keys key Return
-    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
     # The record is of a key read that waits: " abc" and the Enter did not
     # end the wait, nor did the run end.
-    check_screen_at_key_wait passable.out '65 abc'
+    type_entry '65 abc' passable.out
     [ ! -e "$drive/END.TXT" ]
-
-    keys key x
-    wait_for_end
-    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$dir/record" shape)"
-    [ "$(dos_status 1 "$drive")" -eq 0 ]
+    end_wait_with x 0
 }
 
 @test "F1 ends the wait; a 50-row screen is cleared, all 50 rows" {
     start_run 50
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
-    keys type --delay 30 '150'
-    keys key Return
-    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
-    check_screen_at_key_wait heavy.out 150
-    keys key F1
-    wait_for_end
-    check_screen_cleared "$drive/END.TXT" 50 "$(record_field "$dir/record" shape)"
-    [ "$(dos_status 1 "$drive")" -eq 0 ]
+    type_entry 150 heavy.out
+    end_wait_with F1 0
 }
 
 @test "Ctrl-C at the key wait is a key: the wait ends, the screen is cleared" {
     start_run 25
     wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
-    keys type --delay 30 'abc'
-    keys key Return
-    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
     # Both streams are the screen: the message in the verdict's place.
-    check_screen_at_key_wait not_a_number.both abc
-    keys key ctrl+c
-    wait_for_end
-    check_screen_cleared "$drive/END.TXT" 25 "$(record_field "$dir/record" shape)"
-    [ "$(dos_status 1 "$drive")" -eq 1 ]
+    type_entry abc not_a_number.both
+    end_wait_with ctrl+c 1
 }

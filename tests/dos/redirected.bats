@@ -18,30 +18,20 @@
 
 load dos
 
+# The rows of the table (a here-document, <<'ROWS' to ROWS) of the pipe
+# suite's test whose name begins with $1: the pipe suite's tables, read
+# from it as they stand.
+pipe_table() {
+    awk -v name="@test \"$1" 'index($0, name) == 1 { inside = 1; next }
+        inside && /<<.ROWS.$/ { rows = 1; next }
+        rows && /^ROWS$/ { exit }
+        rows { print }' "$BATS_TEST_DIRNAME/../pipe.bats"
+}
+
 # The rows of each table, "entry|outcome": the entry as printf's format, the
-# outcome a transcript's name. The tables are the pipe suite's, with the
-# entries that cross DOS's 512-byte reads.
+# outcome a transcript's name.
 verdict_rows() {
-    cat <<'ROWS'
-30\n|light
--5\n|light
--0\n|light
--INF\n|light
-39.999998\n|light
-40\n|passable
-65\n|passable
-69.999998\n|great
-70\n|great
-72.5kg\n|great
-99.999999\n|heavy
-100\n|heavy
-150\n|heavy
-+INF\n|heavy
-\n\n   \n\t65 abc\n|passable
-42|passable
-6\r5\r\n|passable
-12\032|light
-ROWS
+    pipe_table 'each verdict'
     # Blanks past the first read, a number across the first two, digits
     # past the first, and a rest of the line past it.
     echo "$(printf '%600s' '')65\n|passable"
@@ -50,9 +40,9 @@ ROWS
     echo "99.999999$(printf 'x%.0s' $(seq 600))\n|heavy"
 }
 
-# A number put so that the 512th or the 1024th byte of its line falls
-# before each of its characters in turn, before its line feed, and on its
-# line feed, behind blanks or leading zeros, as in the pipe suite.
+# The pipe suite's numbers across a read's end: each put so that the 512th
+# or the 1024th byte of its line falls before each of its characters in
+# turn, before its line feed, and on its line feed, behind the padding.
 block_rows() {
     local mark number outcome pad at
     for mark in 512 1024; do
@@ -60,11 +50,7 @@ block_rows() {
             for ((at = 0; at <= ${#number} + 1; ++at)); do
                 echo "$(printf "%$((mark - at))s" '' | tr ' ' "$pad")$number\n|$outcome"
             done
-        done <<'ROWS'
-+6.5e+1|passable| 
--INF|light| 
-6.5e+1|passable|0
-ROWS
+        done < <(pipe_table "a number across a block's end")
     done
 }
 
@@ -157,6 +143,8 @@ check_table() {
         echo "run $prefix$number, entry: $entry"
         check_run "$prefix$number" "$entry" "$outcome" "$want_status" || failed=1
     done < <(rows_of "$prefix")
+    # A table of the pipe suite's that it no longer has would pass unseen.
+    [ "$number" -gt 0 ] || { echo "table $prefix has no rows"; return 1; }
     [ "$failed" = 0 ]
 }
 
