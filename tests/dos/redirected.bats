@@ -109,7 +109,8 @@ setup_file() {
             done < <(rows_of "$prefix")
         done
     } | crlf >"$runs/RUNS.BAT"
-    "$run_dosbox" --limit 240 "$runs" RUNS.BAT >"$BATS_FILE_TMPDIR/dosbox.log" 2>&1 ||
+    # Headless whatever display the caller has.
+    DISPLAY='' "$run_dosbox" --limit 240 "$runs" RUNS.BAT >"$BATS_FILE_TMPDIR/dosbox.log" 2>&1 ||
         { cat "$BATS_FILE_TMPDIR/dosbox.log" >&3; return 1; }
 }
 
