@@ -48,10 +48,11 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
 # CMOV), x87 arithmetic. No C library, no exceptions, no run-time type
 # information, no unwind tables; no position independence (Debian's default),
 # no stack protector or CET (whose run-time parts are the C library's). The
-# stack keeps 4-byte alignment: nothing here needs 16. The target is not
+# stack keeps 4-byte alignment: nothing here needs 16, and no frame pointer
+# (Debian's 32-bit default keeps one): a smaller program. The target is not
 # Linux: libstdc++'s headers take no glibc path for it.
 set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -mtune=i386 -mpreferred-stack-boundary=2 -ffreestanding -nostdinc \
+    "-m16 -march=i386 -mtune=i386 -mpreferred-stack-boundary=2 -fomit-frame-pointer -ffreestanding -nostdinc \
 -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics \
 -fno-pie -fno-stack-protector -fcf-protection=none -ffunction-sections -fdata-sections \
 -U__linux__ -U__gnu_linux__ -Ulinux -U__unix__ -Uunix")

@@ -1,9 +1,8 @@
 // The PC's own services, as the DOS build calls them: DOS (int 21h), the
 // video BIOS (int 10h), the keyboard BIOS (int 16h), and the memory that
 // lies outside the program's segment (the BIOS data area). Each wrapper
-// names the registers it hands over and takes back; nothing else of the
-// machine's state is assumed kept by the interrupt but what the caller's
-// code may rely on (the segment registers, the stack, BP).
+// tells the compiler which registers the interrupt reads and changes, so
+// that nothing else it keeps in registers is lost.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +38,8 @@ inline registers call_video(registers in) noexcept {
     return in;
 }
 
-// int 16h, with the zero flag afterwards in `carry`'s place: the keyboard
-// BIOS tells "no key waiting" by it.
+// int 16h, and the zero flag afterwards, by which the keyboard BIOS tells
+// that no key waits.
 struct keyboard_result {
     std::uint16_t ax;
     bool zero;
@@ -51,20 +50,12 @@ inline keyboard_result call_keyboard(std::uint16_t ax) noexcept {
     return {ax, zero};
 }
 
-// A byte or word at segment:offset, outside the program's own segment. FS
+// The byte at segment:offset, outside the program's own segment. FS
 // is the scratch segment register: the compiler's code never uses it.
 inline std::uint8_t far_byte(std::uint16_t segment, std::uint16_t offset) noexcept {
     std::uint8_t value;
     asm volatile("movw %w[segment], %%fs\n\tmovb %%fs:(%%bx), %[value]"
                  : [value] "=q"(value)
-                 : [segment] "r"(segment), "b"(offset)
-                 : "memory");
-    return value;
-}
-inline std::uint16_t far_word(std::uint16_t segment, std::uint16_t offset) noexcept {
-    std::uint16_t value;
-    asm volatile("movw %w[segment], %%fs\n\tmovw %%fs:(%%bx), %[value]"
-                 : [value] "=r"(value)
                  : [segment] "r"(segment), "b"(offset)
                  : "memory");
     return value;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // From the linker script: the PSP, at the start of the program's segment.
 extern "C" const unsigned char dos_psp[256];

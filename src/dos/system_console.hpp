@@ -50,8 +50,9 @@ public:
     // The next bytes of the standard input (handle 0), at most into.size():
     // from the console one edited line, with its CR LF, once Enter is
     // pressed. Ctrl-C while the line is typed ends the run by DOS's own
-    // break handling. A closed handle is the end of the input; any other
-    // failure is a read error, with DOS's error code.
+    // break handling (DOSBox's DOS has none there, and hands the Ctrl-C over
+    // as a byte). A closed handle is the end of the input; any other failure
+    // is a read error, with DOS's error code.
     static raw_block read_input(std::span<char> into) noexcept;
 
     // What main returns: the status, which the start-up hands to DOS as the
