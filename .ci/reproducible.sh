@@ -25,7 +25,7 @@ git clone --quiet --no-hardlinks . "$second"
 
 differ=0
 compared=0
-for file in $(cd "$first/out" && ls dist/* amd64/timbang arm64/timbang windows/timbang.exe); do
+for file in $(cd "$first/out" && ls dist/* amd64/timbang arm64/timbang windows/timbang.exe dos/TIMBANG.COM); do
     compared=$((compared + 1))
     if cmp "$first/out/$file" "$second/out/$file"; then
         echo "same bytes: $file"

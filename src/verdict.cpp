@@ -1,7 +1,7 @@
 #include "timbang/verdict.hpp"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace timbang {
 
@@ -18,7 +18,10 @@ std::optional<verdict> judge_weight(float berat) noexcept {
     // an emulated coprocessor (DOSBox's) compares a NaN as a number.
     constexpr std::uint32_t magnitude_bits = 0x7fff'ffff;
     constexpr std::uint32_t infinity_bits = 0x7f80'0000;
-    if ((std::bit_cast<std::uint32_t>(berat) & magnitude_bits) > infinity_bits) {
+    // Copied, not std::bit_cast: the web build's C++ library has none.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &berat, sizeof bits);
+    if ((bits & magnitude_bits) > infinity_bits) {
         return std::nullopt;
     }
     // Each range is closed at its lower end, so that 40, 70 and 100 (and
