@@ -75,6 +75,7 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const quartiles = (values) => [sorted(values)[Math.floor(values.length / 4)],
     sorted(values)[Math.floor((3 * values.length) / 4)]];
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
 const ms = (value) => value.toFixed(1);
 
 function summary(times) {
@@ -82,8 +83,10 @@ function summary(times) {
     const [q1, q3] = quartiles(prompt);
     return {
         median: median(prompt),
+        mean: mean(prompt),
         text: `median ${ms(median(prompt))} ms (quartiles ${ms(q1)} to ${ms(q3)}, all ${ms(Math.min(...prompt))} ` +
-            `to ${ms(Math.max(...prompt))}), ${ms(median(times.map((t) => t.prompt - t.received)))} after the last byte`,
+            `to ${ms(Math.max(...prompt))}), mean ${ms(mean(prompt))}, ` +
+            `${ms(median(times.map((t) => t.prompt - t.received)))} after the last byte`,
     };
 }
 
@@ -135,13 +138,17 @@ try {
         }
     }
     for (const engine of engines) {
-        const version = engine.browser.version ? await engine.browser.version() : engine.name;
+        // WebDriver's client here gives no version: WebKitGTK's is its package's.
+        const version = engine.browser.version ? await engine.browser.version() : 'WebKit (MiniBrowser)';
         for (const [w, [how]] of ways.entries()) {
             const [f, p] = engine.times[w].map(summary);
             console.log(`${version}, ${how}, ${loads} loads each:`);
             console.log(`  floor page: ${f.text}`);
             console.log(`  timbang:    ${p.text}`);
-            console.log(`  ratio of the medians: ${(p.median / f.median).toFixed(2)}`);
+            // Firefox's and WebKit's clocks give whole milliseconds here, which
+            // the means of many loads see through.
+            console.log(`  ratio of the medians: ${(p.median / f.median).toFixed(2)}, of the means: ` +
+                `${(p.mean / f.mean).toFixed(2)}`);
         }
     }
 } finally {
