@@ -105,18 +105,39 @@ function finished_screen(echo, run) {
     return rows.map((row) => row.padEnd(80));
 }
 
+// The 16 colours of the PC, by number.
+const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+// The screen as its rows' text, each cell's attribute (two hex digits, from
+// the colours the browser computes for it, or '?' for a colour not in the
+// palette), the cursor's place and the keyboard's mode.
 async function read_screen(page) {
-    return page.evaluate(() => {
+    return page.evaluate((colours) => {
+        // Colours as the browser gives them back, to their numbers.
+        const probe = document.createElement('div');
+        document.body.append(probe);
+        const numbers = new Map(colours.map((colour, n) => {
+            probe.style.color = colour;
+            return [getComputedStyle(probe).color, n];
+        }));
+        probe.remove();
+        const attribute = (span) => {
+            const style = getComputedStyle(span);
+            const fg = numbers.get(style.color);
+            const bg = numbers.get(style.backgroundColor);
+            return fg === undefined || bg === undefined ? '?' : ((bg << 4) | fg).toString(16).padStart(2, '0').toUpperCase();
+        };
         const rows = [...document.querySelectorAll('#screen .row')];
         const cursor = document.querySelector('#screen .cursor');
         return {
             text: rows.map((row) => row.textContent),
             attributes: rows.map((row) =>
-                [...row.children].flatMap((span) => Array(span.textContent.length).fill(span.dataset.attr))),
+                [...row.children].flatMap((span) => Array(span.textContent.length).fill(attribute(span)))),
             cursor: [Number(cursor.dataset.row), Number(cursor.dataset.col)],
             mode: document.getElementById('screen').dataset.mode,
         };
-    });
+    }, palette);
 }
 
 const mode_is = (page, mode) =>
