@@ -22,12 +22,13 @@
 //
 // The parts: web/screen.js draws, web/keyboard.js reads the keys,
 // web/follow.js keeps the field, the view and the Enter button with the
-// cursor, web/focus.js the focus and the pointer; the program's console is
-// page_console below.
+// cursor, web/focus.js the focus and the pointer, web/page_console.js the
+// program's console over the screen and the keys.
 import { text_screen } from './screen.js';
 import { keyboard } from './keyboard.js';
 import { follow_cursor } from './follow.js';
 import { handle_focus_and_pointer } from './focus.js';
+import { make_page_console } from './page_console.js';
 import { key_awaited, run_ended } from './texts.js';
 
 export function starting_attribute(search) {
@@ -36,37 +37,6 @@ export function starting_attribute(search) {
         return parseInt(warna, 16);
     }
     return 0x07;
-}
-
-// What the program's console does on the page, over its screen and keys:
-// `show_mode` is told when the keyboard's mode changes, `say_status` gives
-// the line under the screen its text.
-function page_console({ screen, keys, field, show_mode, say_status }) {
-    return {
-        read_line: (size) => {
-            const prompt = screen.flush();
-            if (prompt !== '') {
-                field.setAttribute('aria-label', prompt);
-            }
-            say_status('');
-            const line = keys.read_line(size);
-            show_mode();
-            return line.finally(show_mode);
-        },
-        wait_for_key: () => {
-            screen.flush();
-            field.setAttribute('aria-label', key_awaited);
-            say_status(key_awaited);
-            const key = keys.wait_for_key();
-            show_mode();
-            return key.finally(() => {
-                say_status('');
-                show_mode();
-            });
-        },
-        cursor_attribute: () => screen.cursor_attribute(),
-        clear: (attribute) => screen.clear(attribute),
-    };
 }
 
 export function start_page(start_program) {
@@ -110,7 +80,7 @@ export function start_page(start_program) {
         focus.focus_entry();
     });
 
-    const program_console = page_console({ screen, keys, field, show_mode, say_status });
+    const page_console = make_page_console({ screen, keys, field, say_status, show_mode, key_awaited });
     const run = () => {
         keys.reset();
         delete status.dataset.status;
@@ -118,7 +88,7 @@ export function start_page(start_program) {
         again.hidden = true;
         focus.set_running(true);
         start_program({
-            page_console: program_console,
+            page_console,
             stdout: (byte) => screen.write_byte(byte),
             stderr: (byte) => screen.write_byte(byte),
             onExit: (code) => {
