@@ -8,7 +8,9 @@
 // - The frame scrolls sideways only when the cursor has moved out of its
 //   view: back to the row's start where the cursor fits in view with it, so
 //   that a prompt's line reads from its start, and otherwise as far as shows
-//   the cursor and a few cells after it.
+//   the cursor and a few cells after it. The page scrolls up or down only
+//   when the cursor's row has moved out of what is seen of it, as far as
+//   shows the row, and the Enter button under it where that is shown.
 // - The Enter button, where it is shown (a touch screen, while a line is
 //   read), stands next to the entry: under the cursor's row, or over it where
 //   there is no room under it, and always within what is seen of the page,
@@ -43,6 +45,7 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         last_cursor = at;
         if (moved) {
             scroll_to(cursor);
+            scroll_page_to(cursor);
         }
         const button = enter.hidden ? null : place_of_enter(cursor.getBoundingClientRect());
         const [left, top] = held ?? [cursor.offsetLeft, cursor.offsetTop];
@@ -71,6 +74,18 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
             frame.scrollLeft = start - ahead;
         } else {
             frame.scrollLeft = end + ahead - width;
+        }
+    };
+
+    const scroll_page_to = (cursor) => {
+        const cell = cursor.getBoundingClientRect();
+        const view = window.visualViewport ?? { offsetTop: 0, height: innerHeight };
+        const below = enter.offsetHeight > 0 ? enter.offsetHeight + 2 * gap : 0;
+        if (cell.top < view.offsetTop) {
+            scrollBy(0, Math.floor(cell.top - view.offsetTop));
+        } else if (cell.bottom + below > view.offsetTop + view.height) {
+            // Never as far as takes the row's top out of view.
+            scrollBy(0, Math.ceil(Math.min(cell.bottom + below - view.offsetTop - view.height, cell.top - view.offsetTop)));
         }
     };
 

@@ -464,17 +464,21 @@ const place_of_enter = (page) => page.evaluate(() => {
 });
 
 test('a phone with its keyboard up: the Enter button next to the entry, wholly in view; a tap on it weighs', async (t) => {
-    // Each phone's window, and its height with the on-screen keyboard up.
+    // Each phone's window, its height with the on-screen keyboard up, and
+    // the empty lines entered before the entry, which take the cursor down.
     const phones = [
-        { width: 375, height: 667, keyboard_up: 363 },
-        { width: 360, height: 640, keyboard_up: 350 },
-        { width: 320, height: 568, keyboard_up: 308 },
-        { width: 844, height: 390, keyboard_up: 200 },  // on its side
+        { width: 375, height: 667, keyboard_up: 363, empty_lines: 0 },
+        { width: 360, height: 640, keyboard_up: 350, empty_lines: 0 },
+        { width: 320, height: 568, keyboard_up: 308, empty_lines: 0 },
+        { width: 844, height: 390, keyboard_up: 200, empty_lines: 0 },  // on its side
+        // The cursor's row low in what is seen: the button over the row.
+        { width: 844, height: 390, keyboard_up: 200, empty_lines: 7 },
     ];
     for (const phone of phones) {
         const device = can.emulate ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : {};
         const { page, errors } = await open_page('', page_url(), { width: phone.width, height: phone.height, ...device });
-        const name = `${phone.width}x${phone.height}, ${phone.keyboard_up} with the keyboard up`;
+        const name = `${phone.width}x${phone.height}, ${phone.keyboard_up} with the keyboard up, `
+            + `${phone.empty_lines} empty lines`;
         if (!await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
             t.diagnostic(`${browser_name}: no touch screen's style to emulate; the button shown as that style shows it`);
             await page.evaluate(() => {
@@ -497,19 +501,26 @@ test('a phone with its keyboard up: the Enter button next to the entry, wholly i
         if (seen[0] !== phone.width || seen[1] !== phone.keyboard_up) {
             t.diagnostic(`${browser_name}: ${name}: the nearest window is ${seen.join('x')}`);
         }
+        for (let i = 0; i < phone.empty_lines; ++i) {
+            await page.keyboard.press('Enter');
+        }
         for (const c of '72') {
             await page.keyboard.sendCharacter(c);
         }
-        await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
-            { timeout: 15000 }, `${prompt}72`.padEnd(80));
+        const entry_row = 3 + phone.empty_lines;
+        const echo = `${phone.empty_lines === 0 ? prompt : ''}72`.padEnd(80);
+        await page.waitForFunction((r, row) => document.querySelectorAll('#screen .row')[r].textContent === row,
+            { timeout: 15000 }, entry_row, echo);
         // Placed once the page is laid out anew, in the next frame.
         const place = await read_until(page, () => place_of_enter(page), (p) => p.in_view && p.next_to_entry);
         assert.ok(place.in_view, `${name}: the button wholly in view: ${JSON.stringify(place)}`);
         assert.ok(place.next_to_entry, `${name}: the button next to the entry: ${JSON.stringify(place)}`);
-        await shot(page, `phone-keyboard-up-${phone.width}x${phone.keyboard_up}`);
+        await shot(page, `phone-keyboard-up-${phone.width}x${phone.keyboard_up}-${phone.empty_lines}`);
         await (can.touch ? page.tap('#enter') : page.click('#enter'));
         await mode_is(page, 'key');
-        assert.deepEqual((await read_screen(page)).text, finished_screen('72', verdicts.great), name);
+        const screen = await read_screen(page);
+        assert.deepEqual(screen.text.slice(entry_row, entry_row + 3), [echo, ...['', verdicts.great[4]].map((row) => row.padEnd(80))],
+            `${name}: the verdict`);
         assert.equal(await keys_focused(page), true, `${name}: the keys keep the focus`);
         assert.equal(await page.$eval('#enter', (button) => button.getBoundingClientRect().width), 0,
             `${name}: no Enter button at the key wait`);
