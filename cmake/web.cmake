@@ -40,6 +40,7 @@ endforeach()
 
 add_executable(timbang_node ${program_sources})
 target_link_libraries(timbang_node PRIVATE timbang_dialogue)
+target_include_directories(timbang_node PRIVATE ${program_include_directory})
 target_compile_options(timbang_node PRIVATE -fno-rtti)
 target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_LINK_OPTIONS})
 
@@ -48,7 +49,7 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #   MODULARIZE   each run is a new instance of the program, as a process is:
 #                "weigh again" starts one on the same screen.
 #   EXIT_RUNTIME the end of a run reaches the page (onExit) with its status.
-#   FILESYSTEM=0 no file system layer: src/console_web.js hands the streams'
+#   FILESYSTEM=0 no file system layer: src/web/console_web.js hands the streams'
 #                bytes to the page.
 #   emmalloc     the small allocator: the program allocates a few bytes.
 #   INCOMING_MODULE_JS_API  only what the page hands the factory is read.
@@ -64,7 +65,7 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #                compiled when first called: about half a millisecond less
 #                before the prompt, for 2.8 KB more WebAssembly and 120 bytes
 #                more of the gzipped page.
-set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
+set(page_library ${PROJECT_SOURCE_DIR}/src/web/console_web.js)
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
 target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options} -flto
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang

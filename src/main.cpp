@@ -10,16 +10,15 @@
 namespace timbang {
 namespace {
 
-timbang::exit_status weigh(int argc, char* argv[]) {
+exit_status weigh(int argc, char* argv[]) {
     // The console notes the terminal's state before anything is shown.
-    timbang::system_console console;
-    if (const auto status = timbang::answer_command_line(argc, argv, console)) {
+    system_console console;
+    if (const auto status = answer_command_line(argc, argv, console)) {
         return *status;
     }
-    timbang::text_input input(timbang::read_standard_input, console.entry_is_typed()
-                                                                ? timbang::carriage_return::ends_line
-                                                                : timbang::carriage_return::dropped);
-    return timbang::run_dialogue(console, input);
+    text_input input(&system_console::read_input,
+                     console.entry_is_typed() ? carriage_return::ends_line : carriage_return::dropped);
+    return run_dialogue(console, input);
 }
 
 }  // namespace
@@ -28,5 +27,5 @@ timbang::exit_status weigh(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     // The console is closed, and the terminal left as the run found it,
     // before the run ends.
-    return timbang::end_run(timbang::weigh(argc, argv));
+    return timbang::system_console::end_run(timbang::weigh(argc, argv));
 }

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@ EM_JS(int, page_has_screen, (), { return Module.page_console ? 1 : 0; });
 
 // The two pauses (Asyncify.handleSleep; see ASYNCIFY_IMPORTS in
 // cmake/web.cmake). The run goes on inside wake_up: after the key wait it goes
-// on to its end, end_run's exit, which stops it by throwing ExitStatus. That is the
+// on to its end, system_console::end_run's exit, which stops it by throwing ExitStatus. That is the
 // end of a run, not an error to leave to the page as a rejected promise.
 
 // The next part of the typed line, at most `size` bytes; 0 never comes, since
@@ -79,13 +78,10 @@ EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute);
 
 namespace timbang {
 
-bool is_terminal(std::FILE* stream) noexcept {
-    // On the page the standard streams are the screen itself.
-    return page_has_screen() != 0 || isatty(fileno(stream)) != 0;
-}
+namespace {
 
-int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
-    const int fd = fileno(stream);
+// Writes all of `bytes` to the descriptor `fd`.
+int write_all(int fd, std::span<const char> bytes) noexcept {
     while (!bytes.empty()) {
         const ssize_t put = write(fd, bytes.data(), bytes.size());
         if (put > 0) {
@@ -99,7 +95,24 @@ int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     return 0;
 }
 
-raw_block read_standard_input(std::span<char> into) noexcept {
+}  // namespace
+
+bool system_console::output_is_terminal() const noexcept {
+    // On the page the standard streams are the screen itself.
+    return screen_ || isatty(STDOUT_FILENO) != 0;
+}
+
+bool system_console::output_and_error_are_one_file() const noexcept {
+    // On the page both streams are the screen, written at once: their texts
+    // already stand in the order they were written.
+    return !screen_ && node_same_file(STDOUT_FILENO, STDERR_FILENO) != 0;
+}
+
+int system_console::write_output(std::span<const char> bytes) noexcept { return write_all(STDOUT_FILENO, bytes); }
+
+int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(STDERR_FILENO, bytes); }
+
+raw_block system_console::read_input(std::span<char> into) noexcept {
     if (page_has_screen() != 0) {
         return {static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size()))), 0};
     }
@@ -116,53 +129,27 @@ raw_block read_standard_input(std::span<char> into) noexcept {
     }
 }
 
-bool same_file(std::FILE* a, std::FILE* b) noexcept {
-    // On the page both streams are the screen, written at once: their texts
-    // already stand in the order they were written.
+system_console::system_console() noexcept {
     if (page_has_screen() != 0) {
+        screen_ = true;
+        attribute_ = page_cursor_attribute();
+    }
+}
+
+bool system_console::wait_for_key() noexcept {
+    if (!screen_) {
         return false;
     }
-    const int fd_a = fileno(a);
-    const int fd_b = fileno(b);
-    if (fd_a < 0 || fd_b < 0) {
-        return false;  // a closed stream
-    }
-    return node_same_file(fd_a, fd_b) != 0;
-}
-
-struct system_console::state {
-    bool screen = false;
-    int attribute = 0x07;  // of the cell under the cursor when the run began
-};
-
-system_console::system_console() noexcept : state_(new (std::nothrow) state) {
-    if (state_ && page_has_screen() != 0) {
-        state_->screen = true;
-        state_->attribute = page_cursor_attribute();
-    }
-}
-
-system_console::~system_console() = default;
-
-bool system_console::entry_is_typed() const noexcept { return state_ && state_->screen; }
-
-bool system_console::has_terminal() const noexcept { return state_ && state_->screen; }
-
-void system_console::wait_for_key() noexcept {
-    if (state_ && state_->screen) {
-        page_wait_for_key();
-    }
+    page_wait_for_key();
+    return true;
 }
 
 void system_console::clear_screen() noexcept {
-    if (state_ && state_->screen) {
-        page_clear(state_->attribute);
+    if (screen_) {
+        page_clear(attribute_);
     }
 }
 
-// What main returns after a pause reaches no one: Emscripten's exit ends the
-// run instead, and hands the page (onExit), or Node, the status. Reached
-// only once every object of the run is gone.
-int end_run(exit_status status) noexcept { std::exit(code(status)); }
+int system_console::end_run(exit_status status) noexcept { std::exit(code(status)); }
 
 }  // namespace timbang
