@@ -1,5 +1,7 @@
 // The program's own console on POSIX systems: the process's standard streams
-// and the controlling terminal the user sits at.
+// (standard_streams.cpp) and the controlling terminal the user sits at
+// (system_console.cpp), in the key wait's mode (terminal_mode.hpp), held
+// under the guard of terminal_guard.hpp.
 #pragma once
 
 #include "byte_source.hpp"

@@ -1,0 +1,53 @@
+// The states the program puts a terminal in, and how they are given and put
+// back: pure functions over the settings, which touch no terminal, so that
+// the signal handlers may use them too (terminal_guard.hpp).
+//
+// A mode changes only the flags and control characters it names, and puts
+// back only those: whatever else another program changes meanwhile (stty
+// from another terminal) stays as that program set it.
+#pragma once
+
+#include <termios.h>
+
+namespace timbang::posix {
+
+struct terminal_mode {
+    tcflag_t input_flags;  // the c_iflag bits the mode sets
+    tcflag_t input_on;     // those of them it turns on; the others it turns off
+    tcflag_t local_flags;  // the same for c_lflag
+    tcflag_t local_on;
+    bool sets_min_time;    // whether it sets VMIN and VTIME, to these
+    cc_t min;
+    cc_t time;
+    // TCSAFLUSH, which drops what was typed before the mode was given and
+    // after it was put back, or TCSANOW.
+    int when;
+};
+
+// The key wait: one key, not echoed, every key a key.
+//
+// BRKINT: a break would raise SIGINT. ICRNL, INLCR, IGNCR: Enter would be
+// translated. INPCK, ISTRIP: bytes of a key would be checked or cut to 7 bits.
+// IXON: Ctrl-S and Ctrl-Q would stop and start output instead of being keys.
+// ECHO: the key would be shown. ICANON: nothing would arrive before Enter.
+// ISIG: Ctrl-C, Ctrl-\ and Ctrl-Z would raise signals instead of being keys.
+// IEXTEN: Ctrl-V and Ctrl-O would be taken by the terminal. MIN 1, TIME 0:
+// the read waits for the first byte of the key, however long.
+//
+// Output processing stays on: nothing is written during the wait, and the
+// settings are put back before the clear. TCSAFLUSH: only a fresh key
+// counts, and what came after it stays out of the shell.
+inline constexpr terminal_mode key_mode{
+    BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON, 0, ECHO | ICANON | ISIG | IEXTEN, 0,
+    true, 1, 0, TCSAFLUSH};
+
+// `now` with the mode's settings.
+termios with_mode(termios now, const terminal_mode& mode) noexcept;
+
+// `now` with what the mode sets put back as it was in `original`.
+termios put_back(termios now, const termios& original, const terminal_mode& mode) noexcept;
+
+// Whether `a` and `b` agree in all that the mode sets.
+bool agree(const termios& a, const termios& b, const terminal_mode& mode) noexcept;
+
+}  // namespace timbang::posix
