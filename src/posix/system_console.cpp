@@ -22,7 +22,6 @@
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 namespace timbang {
@@ -93,12 +92,6 @@ system_console::system_console() noexcept {
         const int moved = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         close(tty);
         tty = moved;
-    }
-    // pselect cannot watch a descriptor beyond FD_SETSIZE; a run handed a
-    // thousand open files has no wait and no clear.
-    if (tty >= FD_SETSIZE) {
-        close(tty);
-        tty = -1;
     }
     tty_ = tty;
     entry_typed_ = isatty(STDIN_FILENO) != 0;

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include <sys/select.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace timbang::posix {
@@ -263,12 +263,12 @@ bool terminal_guard::hold() noexcept {
 }
 
 terminal_guard::readiness terminal_guard::wait(const timespec* timeout) noexcept {
-    fd_set ready{};
-    FD_ZERO(&ready);
-    FD_SET(state.fd, &ready);
-    const int result = pselect(state.fd + 1, &ready, nullptr, nullptr, timeout, &state.outside);
+    // ppoll, unlike pselect, watches a descriptor of any number: a run handed
+    // a thousand open files still waits.
+    pollfd watched{state.fd, POLLIN, 0};
+    const int result = ppoll(&watched, 1, timeout, &state.outside);
     if (result > 0) {
-        return readiness::ready;
+        return (watched.revents & POLLNVAL) != 0 ? readiness::failed : readiness::ready;
     }
     if (result == 0) {
         return readiness::timed_out;
