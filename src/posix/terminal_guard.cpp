@@ -85,7 +85,7 @@ bool holds_given() noexcept {
 void put_back_now(int when) noexcept {
     termios now{};
     if (tcgetattr(state.fd, &now) == 0) {
-        const termios back = put_back(now, state.original, *state.mode);
+        const termios back = put_back(now, state.given, state.original, *state.mode);
         if (when == TCSAFLUSH || !agree(now, back, *state.mode)) {
             tcsetattr(state.fd, when, &back);
         }

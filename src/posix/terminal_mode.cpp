@@ -1,5 +1,7 @@
 #include "terminal_mode.hpp"
 
+#include <initializer_list>
+
 
 namespace timbang::posix {
 
@@ -20,12 +22,18 @@ termios with_mode(termios now, const terminal_mode& mode) noexcept {
     return now;
 }
 
-termios put_back(termios now, const termios& original, const terminal_mode& mode) noexcept {
-    now.c_iflag = with_bits(now.c_iflag, mode.input_flags, original.c_iflag);
-    now.c_lflag = with_bits(now.c_lflag, mode.local_flags, original.c_lflag);
+termios put_back(termios now, const termios& given, const termios& original, const terminal_mode& mode) noexcept {
+    // A bit that differs from what the mode gave was set by someone else since.
+    const tcflag_t input_kept = mode.input_flags & ~(now.c_iflag ^ given.c_iflag);
+    const tcflag_t local_kept = mode.local_flags & ~(now.c_lflag ^ given.c_lflag);
+    now.c_iflag = with_bits(now.c_iflag, input_kept, original.c_iflag);
+    now.c_lflag = with_bits(now.c_lflag, local_kept, original.c_lflag);
     if (mode.sets_min_time) {
-        now.c_cc[VMIN] = original.c_cc[VMIN];
-        now.c_cc[VTIME] = original.c_cc[VTIME];
+        for (const int index : {VMIN, VTIME}) {
+            if (now.c_cc[index] == given.c_cc[index]) {
+                now.c_cc[index] = original.c_cc[index];
+            }
+        }
     }
     return now;
 }

@@ -3,8 +3,9 @@
 // the signal handlers may use them too (terminal_guard.hpp).
 //
 // A mode changes only the flags and control characters it names, and puts
-// back only those: whatever else another program changes meanwhile (stty
-// from another terminal) stays as that program set it.
+// back only those of them that still have the value it gave: whatever
+// another program changes meanwhile (stty from another terminal, the shell
+// while the run is stopped) stays as that program set it.
 #pragma once
 
 #include <termios.h>
@@ -44,8 +45,9 @@ inline constexpr terminal_mode key_mode{
 // `now` with the mode's settings.
 termios with_mode(termios now, const terminal_mode& mode) noexcept;
 
-// `now` with what the mode sets put back as it was in `original`.
-termios put_back(termios now, const termios& original, const terminal_mode& mode) noexcept;
+// `now` with what the mode gave put back as it was in `original`, where it
+// still is as the mode gave it (`given`).
+termios put_back(termios now, const termios& given, const termios& original, const terminal_mode& mode) noexcept;
 
 // Whether `a` and `b` agree in all that the mode sets.
 bool agree(const termios& a, const termios& b, const terminal_mode& mode) noexcept;
