@@ -53,8 +53,10 @@ struct guard_state {
     // 1 while the settings are being given: a stop may come just before or
     // just after they take, and only the terminal can tell which.
     volatile std::sig_atomic_t giving = 0;
-    // How many times the run was stopped and continued.
-    volatile std::sig_atomic_t stops = 0;
+    // How many times the run was continued, and how many of those the
+    // settings given have seen.
+    volatile std::sig_atomic_t continues = 0;
+    std::sig_atomic_t continues_seen = 0;
     sigset_t outside{};  // the signal mask the guard began with
     sigset_t taken{};    // the signals with a handler of the guard's
     std::array<int, most_signals> numbers{};
@@ -62,6 +64,7 @@ struct guard_state {
     std::size_t count = 0;
     struct sigaction end_action{};
     struct sigaction stop_action{};
+    struct sigaction continue_action{};
 };
 guard_state state;
 
@@ -131,9 +134,12 @@ extern "C" void put_back_and_stop(int signal_number) {
     sigprocmask(SIG_SETMASK, &state.outside, &in_handler);  // stops here until continued
     sigprocmask(SIG_SETMASK, &in_handler, nullptr);
     sigaction(signal_number, &state.stop_action, nullptr);
-    state.stops = state.stops + 1;
     errno = saved_errno;
 }
+
+// Continued, after any stop, SIGSTOP's included: the main line gives the
+// mode again once its wait is interrupted.
+extern "C" void note_continue(int) { state.continues = state.continues + 1; }
 
 // Notes a signal to take over. One ignored when the guard began (as under
 // nohup) stays ignored: it would not have ended or stopped the run. One that
@@ -149,6 +155,9 @@ void consider(int signal_number) noexcept {
 }
 
 const struct sigaction& action_for(int signal_number) noexcept {
+    if (signal_number == SIGCONT) {
+        return state.continue_action;
+    }
     return is_stopping(signal_number) ? state.stop_action : state.end_action;
 }
 
@@ -160,7 +169,8 @@ terminal_guard::terminal_guard(int fd, const terminal_mode& mode) noexcept {
     state.mode = &mode;
     state.held = 0;
     state.giving = 0;
-    state.stops = 0;
+    state.continues = 0;
+    state.continues_seen = 0;
     sigemptyset(&state.taken);
     state.count = 0;
     for (const int s : ending_signals) {
@@ -174,16 +184,18 @@ terminal_guard::terminal_guard(int fd, const terminal_mode& mode) noexcept {
     for (const int s : stopping_signals) {
         consider(s);
     }
+    consider(SIGCONT);
     // Within a handler every signal of the guard's is blocked, so that
     // handlers never run into each other, and so is SIGTTOU, so that the
     // restore cannot stop the process.
-    for (struct sigaction* action : {&state.end_action, &state.stop_action}) {
+    for (struct sigaction* action : {&state.end_action, &state.stop_action, &state.continue_action}) {
         action->sa_mask = state.taken;
         sigaddset(&action->sa_mask, SIGTTOU);
         action->sa_flags = 0;  // no SA_RESTART: a stop must interrupt the wait
     }
     state.end_action.sa_handler = put_back_and_end;
     state.stop_action.sa_handler = put_back_and_stop;
+    state.continue_action.sa_handler = note_continue;
 
     sigprocmask(SIG_BLOCK, &state.taken, &state.outside);
     for (std::size_t i = 0; i < state.count; ++i) {
@@ -207,7 +219,7 @@ terminal_guard::~terminal_guard() {
 }
 
 bool terminal_guard::hold() noexcept {
-    if (state.held != 0) {
+    if (state.held != 0 && state.continues == state.continues_seen) {
         return true;
     }
     // Only SIGTTOU comes through while the settings are given, so that a run
@@ -234,11 +246,13 @@ bool terminal_guard::hold() noexcept {
         if (tcgetattr(state.fd, &now) != 0) {
             return false;
         }
-        // Read afresh each time: after a stop, the settings to put back are
-        // those the shell hands over with the terminal.
-        state.original = now;
+        // Read afresh each time. Continued after a stop that put the
+        // settings back, those to put back at the end are the ones the shell
+        // hands over; after SIGSTOP, which put nothing back, they are the
+        // original ones but where the shell set its own meanwhile.
+        state.original = state.held != 0 ? put_back(now, state.given, state.original, *state.mode) : now;
         state.given = with_mode(state.original, *state.mode);
-        const std::sig_atomic_t stops = state.stops;
+        const std::sig_atomic_t continues = state.continues;
         int result = 0;
         int error = 0;
         state.giving = 1;
@@ -250,10 +264,11 @@ bool terminal_guard::hold() noexcept {
         }
         // A stop that crossed the setting came before it, and the terminal
         // holds the mode, or after it, and its handler put the settings back.
-        const bool given = result == 0 && (state.stops == stops || holds_given());
+        const bool given = result == 0 && (state.continues == continues || holds_given());
         state.held = given ? 1 : 0;
         state.giving = 0;
         if (given) {
+            state.continues_seen = continues;
             return true;
         }
         if (result != 0 && error != EINTR) {

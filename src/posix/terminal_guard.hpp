@@ -19,7 +19,12 @@
 //     still tells which signal it was;
 //   - that stops it (SIGTSTP, SIGTTIN, SIGTTOU) has them put back, and then
 //     stops it; continued, the guard gives the mode again (hold);
+//   - SIGSTOP, which cannot be caught, stops it with the mode in place; the
+//     shell may set its own settings meanwhile, and SIGCONT has the guard
+//     give the mode again, over them;
 //   - ignored when the guard began (as under nohup) stays ignored.
+// SIGKILL, and the two signals that the C library keeps for its threads
+// (32 and 33 on Linux), cannot be caught: they leave the terminal as it is.
 //
 // Putting the settings back never stops the process: SIGTTOU is blocked
 // while they are put back, so that a run in the background is let through
@@ -46,8 +51,8 @@ public:
     terminal_guard(const terminal_guard&) = delete;
     terminal_guard& operator=(const terminal_guard&) = delete;
 
-    // Gives the terminal the mode, at first and again after a stop put the
-    // settings back; nothing while it holds it. False when the
+    // Gives the terminal the mode, at first and again after the run was
+    // stopped and continued; nothing while it holds it. False when the
     // terminal cannot be had: it is gone, or the run is in a background group
     // that no shell will bring to the foreground (EIO), or in the background
     // with SIGTTOU ignored or blocked, where setting it would take the
@@ -60,7 +65,7 @@ public:
     // at most `timeout` (none: for ever). The guard's signals come through
     // only here: one that came just before would otherwise go unseen while
     // the run sleeps in a read. Interrupted by a signal that the run lives
-    // on from (a stop), after which hold() gives the mode again.
+    // on from (a stop, a continue), after which hold() gives the mode again.
     readiness wait(const timespec* timeout) noexcept;
 
     // The guard in force, or none.
