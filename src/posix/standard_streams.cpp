@@ -1,9 +1,11 @@
 // The standard streams on POSIX systems, taken as other programs left them:
 // a descriptor left non-blocking (its open file is shared, so its flags stay
 // as they are) is waited for, and a terminal that goes away ends the run as
-// its hangup does.
+// its hangup does. Typed at a terminal, the entry is read through the
+// entry's guard (system_console.cpp), in the entry's mode.
 #include "descriptors.hpp"
 #include "system_console.hpp"
+#include "terminal_guard.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -23,6 +25,16 @@ void wait_until_ready(int fd, short events) noexcept {
     pollfd watched{fd, events, 0};
     while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
     }
+}
+
+// Waits, under the entry's guard, until the standard input has something to
+// read: the guard's signals come through only while it waits, and after a
+// stop it gives the terminal the entry's mode again. A terminal it cannot
+// have (in the background with SIGTTOU ignored) is read as it is.
+void wait_for_entry(posix::terminal_guard& guard) noexcept {
+    do {
+        static_cast<void>(guard.hold());
+    } while (guard.wait(nullptr) == posix::terminal_guard::readiness::interrupted);
 }
 
 bool is_canonical(int fd) noexcept {
@@ -57,13 +69,25 @@ bool posix::hung_up(int fd) noexcept {
     return poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
 }
 
-void posix::end_as_hangup() noexcept { raise(SIGHUP); }
+void posix::end_as_hangup() noexcept {
+    raise(SIGHUP);
+    // Under a guard SIGHUP is blocked: let through, it puts the terminal's
+    // settings back first.
+    if (terminal_guard* const guard = terminal_guard::current()) {
+        constexpr timespec no_time{};
+        guard->wait(&no_time);
+    }
+}
 
 raw_block system_console::read_input(std::span<char> into) noexcept {
     // Noted at the first read, before any hangup: a terminal that has hung
     // up no longer says that it is one.
     static const bool from_terminal = isatty(STDIN_FILENO) != 0;
+    posix::terminal_guard* const guard = posix::terminal_guard::current();
     for (;;) {
+        if (guard != nullptr) {
+            wait_for_entry(*guard);
+        }
         const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
         if (got > 0) {
             return {static_cast<std::size_t>(got), 0};
@@ -73,7 +97,11 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
             continue;
         }
         if (error == EAGAIN || error == EWOULDBLOCK) {
-            wait_until_ready(STDIN_FILENO, POLLIN);  // non-blocking, and nothing typed yet
+            // Non-blocking, and nothing typed yet: under the guard, its wait
+            // comes next.
+            if (guard == nullptr) {
+                wait_until_ready(STDIN_FILENO, POLLIN);
+            }
             continue;
         }
         if (from_terminal && (got == 0 || error == EIO)) {
@@ -81,10 +109,13 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
                 posix::end_as_hangup();
                 return {};  // SIGHUP ignored: the run goes on without its terminal
             }
-            // Non-canonical with a MIN of 0, nothing typed yet; Ctrl-D ends
-            // no input in that mode.
+            // Non-canonical with a MIN of 0, nothing typed yet (a terminal
+            // the entry's mode could not be given); Ctrl-D ends no input in
+            // that mode.
             if (got == 0 && !is_canonical(STDIN_FILENO)) {
-                wait_until_ready(STDIN_FILENO, POLLIN);
+                if (guard == nullptr) {
+                    wait_until_ready(STDIN_FILENO, POLLIN);
+                }
                 continue;
             }
         }

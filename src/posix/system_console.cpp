@@ -1,4 +1,5 @@
-// The console's terminal on POSIX systems: the key wait and the clear.
+// The console's terminal on POSIX systems: the entry's mode, the key wait and
+// the clear.
 //
 // The only escape sequences written, to the terminal itself:
 //   ESC [ H    cursor to the top-left corner
@@ -6,12 +7,12 @@
 // Nothing else is written: no colour is set or reset, so the cleared screen
 // keeps the colours in force when the run began.
 //
-// During the key wait the terminal is raw, and put back, as the guard
-// promises, on every way out.
+// While the entry is typed the terminal edits and echoes the line whatever
+// state another program left it in, and during the key wait it is raw; each
+// is put back, as the guard promises, on every way out.
 #include "system_console.hpp"
 
 #include "descriptors.hpp"
-#include "terminal_guard.hpp"
 #include "terminal_mode.hpp"
 
 #include <algorithm>
@@ -105,6 +106,17 @@ system_console::~system_console() {
         close(tty_);
     }
 }
+
+void system_console::begin_entry() noexcept {
+    // The terminal the entry is typed at: the standard input, which need not
+    // be the controlling terminal (setsid). The mode itself is given at the
+    // first read (read_input), where a stop may be met and waited out.
+    if (entry_typed_) {
+        entry_guard_.emplace(STDIN_FILENO, posix::entry_mode);
+    }
+}
+
+void system_console::end_entry() noexcept { entry_guard_.reset(); }
 
 bool system_console::wait_for_key() noexcept {
     if (tty_ < 0) {

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-
 namespace timbang::posix {
 
 namespace {

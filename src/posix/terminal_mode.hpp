@@ -25,6 +25,25 @@ struct terminal_mode {
     int when;
 };
 
+// The entry: the line typed, echoed and editable, handed over when Enter ends
+// it, whatever state another program left the terminal in. The terminal's
+// own line editing, not an editor of the program's: it erases as the user's
+// terminal is set to (the erase and kill keys, a UTF-8 character whole with
+// iutf8), echoes what the keyboard sends however wide it shows, and hands
+// over the same line an ordinary terminal does; an editor in the program
+// would need the terminal raw, under the same guard, to do less.
+//
+// ICANON: the line is edited (erase, kill) and handed over whole at its end,
+// whatever MIN and TIME say. ECHO, ECHOE, ECHOK: what is typed is shown, and
+// an erased character or line disappears from the screen. ISIG: Ctrl-C and
+// Ctrl-\ end the run, Ctrl-Z stops it, as at any command. ICRNL on, IGNCR and
+// INLCR off: Enter, which sends a carriage return, ends the line.
+//
+// TCSANOW: keys typed ahead of the prompt are part of the entry.
+inline constexpr terminal_mode entry_mode{
+    ICRNL | IGNCR | INLCR, ICRNL, ICANON | ECHO | ECHOE | ECHOK | ISIG, ICANON | ECHO | ECHOE | ECHOK | ISIG,
+    false, 0, 0, TCSANOW};
+
 // The key wait: one key, not echoed, every key a key.
 //
 // BRKINT: a break would raise SIGINT. ICRNL, INLCR, IGNCR: Enter would be
