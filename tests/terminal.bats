@@ -869,3 +869,61 @@ ROWS
         expect_screen "timbang: gagal menulis output standard: Broken pipe" '0 1'
     done
 }
+
+# The entry's mode: a line that the terminal edits and echoes.
+entry_mode() {
+    local settings flag
+    settings=" $(stty -F "$tty" -a | tr '\n' ' ') "
+    for flag in icanon echo isig icrnl; do
+        case $settings in *" $flag "*) ;; *) return 1 ;; esac
+    done
+}
+
+@test "a signal while the weight is typed at a terminal left raw: the run ends by it, the terminal left raw as it was" {
+    before_run='stty raw -echo'
+    while IFS='|' read -r how want_status; do
+        echo "signal: $how"
+        start_run
+        wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+        keys 6
+        wait_until "the entry's mode" entry_mode
+        case $how in
+        C-*) keys "$how" ;;
+        *) kill -s "$how" "$(cat "$run/pid")" ;;
+        esac
+        wait_for_end
+        [ "$(cat "$run/status")" = "$want_status" ] || { echo "status $(cat "$run/status")"; return 1; }
+        # The line typed so far is left to the shell, as any program ended
+        # while a line is typed leaves it; Ctrl-C drops it.
+        same_settings before after
+    done <<'ROWS'
+C-c|130
+TERM|143
+HUP|129
+ROWS
+}
+
+@test "stopped while the weight is typed at a terminal left raw: raw while stopped, the entry's mode again after fg" {
+    start_shell bash --norc --noprofile
+    type_line 'stty raw -echo'
+    note_settings before
+    type_line "$(program_line)"
+    wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+    keys 6 5
+    wait_until "the entry's mode" entry_mode
+    keys C-z
+    wait_until 'the stop' stopped
+    wait_until "the shell's report" screen_has 'Stopped'
+    note_settings stopped
+    same_settings before stopped
+    type_line fg
+    wait_until "the entry's mode" entry_mode
+    # Ctrl-Z dropped the line typed before it, as it does at any command.
+    keys 7 2 Enter
+    wait_until 'the verdict' joined_screen_has '!! Keputusanya  pergh.. caya lah'
+    wait_for_key_wait
+    keys x
+    wait_until 'the end of the run' gone
+    note_settings after
+    same_settings before after
+}
