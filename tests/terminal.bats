@@ -424,9 +424,12 @@ screen_after_typing() {
 }
 
 @test "stopped during the wait: the terminal put back while stopped, and taken again after fg" {
-    for signal in TSTP TTIN TTOU; do
-        echo "signal: $signal"
-        start_shell
+    # SIGSTOP cannot be caught: bash puts its own settings back, and the
+    # wait must take the terminal again over them once it is continued.
+    while IFS='|' read -r shell signal; do
+        echo "shell: $shell, signal: $signal"
+        # shellcheck disable=SC2086
+        start_shell $shell
         note_settings before
         type_line "$(program_line)"
         wait_for_prompt
@@ -447,7 +450,12 @@ screen_after_typing() {
         wait_until 'the status' screen_has 'ended 0'
         note_settings after
         same_settings before after
-    done
+    done <<'ROWS'
+dash|TSTP
+dash|TTIN
+dash|TTOU
+bash --norc --noprofile|STOP
+ROWS
 }
 
 @test "a run stopped in the background on taking the terminal ends on kill, as the shell reports" {
@@ -813,28 +821,6 @@ ROWS
         screen_has 'ended 0'
         ! screen | grep -qx INJECTED || { echo 'the rest of the line ran as a command:'; screen; return 1; }
     done
-}
-
-@test "stopped by SIGSTOP during the wait and continued by fg: the wait takes the terminal again" {
-    start_shell bash --norc --noprofile
-    note_settings before
-    type_line "$(program_line)"
-    wait_for_prompt
-    keys 65 Enter
-    wait_for_key_wait
-    kill -s STOP "$(cat "$run/pid")"
-    wait_until 'the stop' stopped
-    wait_until "the shell's report" screen_has 'Stopped'
-    type_line fg
-    # bash gave the terminal back with its own settings: the wait's must be
-    # there again, with no echo, and one key ends it.
-    wait_for_key_wait
-    keys x
-    expect_screen '$' '2 0'
-    type_line 'echo "ended $?"'
-    wait_until 'the status' screen_has 'ended 0'
-    note_settings after
-    same_settings before after
 }
 
 @test "with 1,100 descriptors inherited, the key wait and the clear still work" {
