@@ -1,6 +1,7 @@
 // The console of the web page: the PC text screen that the page draws (see
-// web/screen.js and web/keyboard.js), reached through the page's
-// Module.page_console. The two blocking steps, the read of the entry and the
+// web/screen.js and web/keyboard.js), reached through the page's console
+// (web/page_console.js) by the functions of system_console.js beside this
+// file. The two blocking steps, the read of the entry and the
 // key wait, pause the run with Asyncify until the page has the line or the key,
 // so that the dialogue stays one straight sequence.
 //
@@ -13,68 +14,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <emscripten.h>
 #include <unistd.h>
 
-namespace {
-
-EM_JS(int, page_has_screen, (), { return Module.page_console ? 1 : 0; });
-
-// The two pauses (Asyncify.handleSleep; see ASYNCIFY_IMPORTS in
-// cmake/web.cmake). The run goes on inside wake_up: after the key wait it goes
-// on to its end, system_console::end_run's exit, which stops it by throwing ExitStatus. That is the
-// end of a run, not an error to leave to the page as a rejected promise.
-
-// The next part of the typed line, at most `size` bytes; 0 never comes, since
-// the page hands over a line only when Enter ends it.
-EM_JS(int, page_read_line, (char* into, int size), {
-    return Asyncify.handleSleep((wake_up) => {
-        Module.page_console.read_line(size).then((bytes) => {
-            HEAPU8.set(bytes, into);  // after the wait: the memory may have grown in it
-            try {
-                wake_up(bytes.length);
-            } catch (e) {
-                if (!(e instanceof ExitStatus)) throw e;
-            }
-        });
-    });
-});
-
-EM_JS(void, page_wait_for_key, (), {
-    Asyncify.handleSleep((wake_up) => {
-        Module.page_console.wait_for_key().then(() => {
-            try {
-                wake_up();
-            } catch (e) {
-                if (!(e instanceof ExitStatus)) throw e;
-            }
-        });
-    });
-});
-
-// Under Node the C library's fstat knows nothing of the standard streams (they
-// are devices of the runtime's own), so the files behind them are asked of
-// Node, whose descriptors 0 to 2 they are.
-EM_JS(int, node_same_file, (int fd_a, int fd_b), {
-    try {
-        const fs = require('fs');
-        const file_a = fs.fstatSync(fd_a);
-        const file_b = fs.fstatSync(fd_b);
-        return file_a.dev === file_b.dev && file_a.ino === file_b.ino ? 1 : 0;
-    } catch (e) {
-        return 0;  // a descriptor with no file behind it
-    }
-});
-
-// Node has no poll for a descriptor that another program left non-blocking:
-// a short sleep between tries instead (Atomics.wait blocks the thread).
-EM_JS(void, node_pause, (), { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10); });
-
-EM_JS(int, page_cursor_attribute, (), { return Module.page_console.cursor_attribute(); });
-
-EM_JS(void, page_clear, (int attribute), { Module.page_console.clear(attribute); });
-
-}  // namespace
+// The console's JavaScript half, in src/web/system_console.js: on the page,
+// the page's console (the two pauses, the cursor's colours, the clear); under
+// Node, what the C library cannot see there.
+extern "C" {
+int page_has_screen();
+int page_read_line(char* into, int size);  // pauses: the next part of the typed line
+void page_wait_for_key();                  // pauses: until a key, or a tap
+int page_cursor_attribute();
+void page_clear(int attribute);
+int node_same_file(int fd_a, int fd_b);
+void node_pause();
+}
 
 namespace timbang {
 
