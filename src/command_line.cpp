@@ -16,10 +16,13 @@ constexpr std::string_view help_text =
     "Penggunaan: timbang\n"
     "Menimbang berat anda: timbang meminta berat anda, membaca satu nombor dan\n"
     "memberi satu daripada empat keputusan, lalu menunggu satu kekunci dan\n"
-    "mengosongkan skrin. Ia tidak menerima argumen; selain --help dan --version,\n"
-    "argumen diabaikan. Panduan penuh: man timbang. Status keluar: 0 jika\n"
-    "keputusan diberi, 1 jika tiada berat yang sah, 2 jika output standard gagal\n"
-    "ditulis, 3 jika input standard gagal dibaca.\n";
+    "mengosongkan skrin. Di terminal, berat ditaip pada satu baris yang\n"
+    "dipaparkan dan boleh disunting, dan Enter menamatkannya; baki baris itu\n"
+    "diabaikan, dan hanya kekunci yang ditekan selepas itu menamatkan penantian.\n"
+    "Ia tidak menerima argumen; selain --help dan --version, argumen diabaikan.\n"
+    "Panduan penuh: man timbang. Status keluar: 0 jika keputusan diberi, 1 jika\n"
+    "tiada berat yang sah, 2 jika output standard gagal ditulis (tanpa\n"
+    "menunggu), 3 jika input standard gagal dibaca.\n";
 
 }  // namespace
 

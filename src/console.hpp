@@ -37,6 +37,16 @@ public:
     // carriage return.
     virtual bool entry_is_typed() const noexcept = 0;
 
+    // The entry is about to be read, and has been read with the rest of its
+    // line: called once each, in that order, around every read of the entry.
+    // Between them, an entry typed at a terminal is a line edited and echoed
+    // as it is typed and handed over when Enter ends it, whatever state
+    // another program left the terminal in; end_entry() puts back what
+    // begin_entry() changed. Where the system's console always hands over
+    // the line so, there is nothing to do.
+    virtual void begin_entry() noexcept {}
+    virtual void end_entry() noexcept {}
+
     // Whether the key wait has a terminal to wait at: the user reads what
     // the run wrote before pressing the key.
     virtual bool has_terminal() const noexcept = 0;

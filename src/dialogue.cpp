@@ -4,7 +4,9 @@
 #include "timbang/verdict.hpp"
 #include "weight_reader.hpp"
 
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -32,6 +34,18 @@ exit_status lost(output& out) noexcept {
     return exit_status::output_failed;
 }
 
+// Typed at a terminal, the entry is the whole line: what follows the number
+// on it is read and dropped, a block at a time and in constant memory, so
+// that it neither ends the key wait nor reaches the shell after the run
+// (with no key wait, as under setsid). Nothing after the line's end is read,
+// which at a terminal is the next line, not yet typed; `unread` empty is an
+// entry that ended with the input.
+void drop_rest_of_line(std::span<const char> unread, byte_source& input) noexcept {
+    while (!unread.empty() && std::memchr(unread.data(), '\n', unread.size()) == nullptr) {
+        unread = input.next_block();
+    }
+}
+
 }  // namespace
 
 exit_status run_dialogue(console& console, byte_source& input) {
@@ -44,7 +58,12 @@ exit_status run_dialogue(console& console, byte_source& input) {
         return lost(out);
     }
 
+    console.begin_entry();
     const read_result entry = read_weight(input);
+    if (console.entry_is_typed() && input.read_error() == 0) {
+        drop_rest_of_line(entry.unread, input);
+    }
+    console.end_entry();
     std::optional<timbang::verdict> verdict;
     // An entry cut short by a failed read is not judged: the number may go on
     // in what could not be read.

@@ -6,6 +6,7 @@
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "exit_status.hpp"
+#include "string_source.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ public:
     }
 
     bool entry_is_typed() const noexcept override { return where_.entry_is_typed; }
+    void begin_entry() noexcept override { ++entries_begun; }
+    void end_entry() noexcept override { ++entries_ended; }
     bool has_terminal() const noexcept override { return where_.has_terminal; }
     bool wait_for_key() noexcept override {
         note("wait");
@@ -96,6 +99,8 @@ public:
     std::string out;    // the standard output's file; with one_file, the standard error's too
     std::string err;    // the standard error's file
     std::string calls;  // the words, by spaces
+    int entries_begun = 0;
+    int entries_ended = 0;
 
 private:
     place where_;
@@ -208,6 +213,38 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         EXPECT_EQ(console.err, row.err);
         EXPECT_EQ(code(status), code(row.status));
         EXPECT_EQ(console.calls, row.calls);
+    }
+}
+
+TEST(Dialogue, TypedAtATerminalTheEntryTakesItsWholeLine) {
+    // One byte a block, so that what is left shows exactly where reading
+    // stopped: at a terminal, right after the entry's line end, however long
+    // the line; from a file, at the byte after the number.
+    const std::string long_line = "65" + std::string(600, ' ') + "echo INJECTED\n";
+    const struct {
+        const char* what;
+        place where;
+        std::string typed;
+        std::string left;
+        int end_answers;  // more than one: the source was asked again after its end
+    } rows[] = {
+        {"the rest of the line", at_terminal, "72.5 kg\nnext\n", "next\n", 0},
+        {"a line far longer than a block", at_terminal, long_line + "next\n", "next\n", 0},
+        {"the number's own line end", at_terminal, "65\nnext\n", "next\n", 0},
+        {"the line of an entry with no number", at_terminal, "abc def\nnext\n", "next\n", 0},
+        {"an entry that ends with the input", at_terminal, "65", "", 1},
+        {"a line that ends with the input", at_terminal, "65 kg", "", 1},
+        {"from a file, nothing after the number", files_at_terminal, "65 kg\nnext\n", "kg\nnext\n", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        recording_console console(row.where);
+        testing::string_source entry(row.typed, 1);
+        static_cast<void>(run_dialogue(console, entry));
+        EXPECT_EQ(entry.rest(), row.left);
+        EXPECT_EQ(entry.end_answers(), row.end_answers);
+        EXPECT_EQ(console.entries_begun, 1);
+        EXPECT_EQ(console.entries_ended, 1);
     }
 }
 

@@ -424,9 +424,12 @@ screen_after_typing() {
 }
 
 @test "stopped during the wait: the terminal put back while stopped, and taken again after fg" {
-    for signal in TSTP TTIN TTOU; do
-        echo "signal: $signal"
-        start_shell
+    # SIGSTOP cannot be caught: bash puts its own settings back, and the
+    # wait must take the terminal again over them once it is continued.
+    while IFS='|' read -r shell signal; do
+        echo "shell: $shell, signal: $signal"
+        # shellcheck disable=SC2086
+        start_shell $shell
         note_settings before
         type_line "$(program_line)"
         wait_for_prompt
@@ -447,7 +450,12 @@ screen_after_typing() {
         wait_until 'the status' screen_has 'ended 0'
         note_settings after
         same_settings before after
-    done
+    done <<'ROWS'
+dash|TSTP
+dash|TTIN
+dash|TTOU
+bash --norc --noprofile|STOP
+ROWS
 }
 
 @test "a run stopped in the background on taking the terminal ends on kill, as the shell reports" {
@@ -640,18 +648,21 @@ ROWS
 }
 
 @test "settings another process changes during the wait stay; what the wait changed is put back" {
-    # stty from another terminal turns ixany and tostop on; the script notes
-    # them, turns them off and notes the rest.
-    after_run='stty -a >after-all; stty -ixany -tostop; stty -g >after-undone'
+    # stty from another terminal turns on flags the wait leaves alone (ixany,
+    # tostop, echonl) and flags that it turns off itself (istrip, inlcr); the
+    # script notes them, turns them off and notes the rest.
+    local changed='ixany tostop echonl istrip inlcr'
+    after_run="stty -a >after-all; stty $(printf -- ' -%s' $changed); stty -g >after-undone"
     for shell in dash bash; do
         echo "shell: $shell"
         script_shell=$shell
         start_run_to_key_wait
-        stty -F "$tty" ixany tostop
+        # shellcheck disable=SC2086
+        stty -F "$tty" $changed
         keys x
         wait_for_end
         [ "$(cat "$run/status")" = 0 ]
-        for setting in ixany tostop; do
+        for setting in $changed; do
             tr '\n;' '  ' <"$run/after-all" | grep -qE "(^| )$setting( |$)" || { echo "$setting undone:"; cat "$run/after-all"; return 1; }
         done
         cmp "$run/before" "$run/after-undone"
@@ -706,4 +717,199 @@ dash wait
 bash entry
 bash wait
 ROWS
+}
+
+# Several runs at once, one window each: select_run makes run number $1 the
+# one the helpers above (keys, screen, check_end...) work on.
+declare -A run_panes run_ttys
+note_run() { run_panes[$runs]=$pane run_ttys[$runs]=$tty; }
+select_run() { run=$dir/run$1 pane=${run_panes[$1]} tty=${run_ttys[$1]}; }
+# Whether the line of the screen that holds $1, its wrapped lines joined,
+# ends with $2 (then blanks: joined, a line keeps those at its end, and an
+# erased character leaves one).
+joined_line_ends() { tmux_ capture-pane -p -J -t "$pane" | grep -F -- "$1" | grep -q -- "$2 *\$"; }
+
+@test "in every state another program left the terminal, the entry is the whole line, echoed and erasable, and a fresh key ends the wait" {
+    # The states, and the ways of typing: the keys one at a time, 120 ms
+    # apart (a space-separated list of tmux keys; LONG is a line of 600
+    # bytes, typed at once), what the prompt's line shows once Enter is
+    # pressed, and the verdict. The runs of one row go on at once, each in a
+    # window of its own; every run is checked, and the test fails with the
+    # list of those that went wrong.
+    local states=('' 'raw' 'raw -echo' '-icanon' '-echo' '-icrnl' 'igncr' '-icanon min 5 time 0' '-icanon min 0 time 5')
+    local long
+    long="65 $(printf 'abc %.0s' $(seq 149))"
+    [ ${#long} -eq 599 ]
+    local verdict_passable='!! Keputusanya  Boleh tahan aa' verdict_great='!! Keputusanya  pergh.. caya lah'
+    local failures=()
+    while IFS='|' read -r typing shown verdict; do
+        for shell in dash bash; do
+            script_shell=$shell
+            local first=$((runs + 1)) i state key
+            local -A failed=()
+            for state in "${states[@]}"; do
+                before_run=${state:+"stty $state"}
+                start_run
+                note_run
+            done
+            for ((i = first; i <= runs; i++)); do
+                select_run $i
+                wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+            done
+            for key in $typing; do
+                for ((i = first; i <= runs; i++)); do
+                    select_run $i
+                    if [ "$key" = LONG ]; then keys -l "$long"; else keys "$key"; fi
+                done
+                sleep 0.12
+            done
+            for ((i = first; i <= runs; i++)); do
+                select_run $i
+                if ! wait_until 'the verdict' joined_screen_has "${!verdict}"; then
+                    failed[$i]='no verdict'
+                elif ! wait_for_key_wait; then
+                    failed[$i]='no key wait'
+                elif [ -n "$shown" ] && ! joined_line_ends 'Masukkan berat anda dalam (cm): ' "(cm): $shown"; then
+                    failed[$i]="the entry's line does not end with '$shown'"
+                fi
+            done
+            # Nothing of the line is left to end the wait.
+            sleep 0.3
+            for ((i = first; i <= runs; i++)); do
+                select_run $i
+                [ -z "${failed[$i]:-}" ] || continue
+                if ! not_ended; then
+                    failed[$i]='the wait ended with no fresh key'
+                elif ! joined_screen_has "${!verdict}"; then
+                    failed[$i]='the verdict wiped'
+                else
+                    keys x
+                fi
+            done
+            for ((i = first; i <= runs; i++)); do
+                select_run $i
+                if [ -z "${failed[$i]:-}" ]; then
+                    wait_for_end && check_end 0 && expect_cleared || failed[$i]='no end as it should be'
+                fi
+                [ -z "${failed[$i]:-}" ] ||
+                    failures+=("$shell, terminal ${states[i - first]:-as it is}, typed $typing: ${failed[$i]}")
+            done
+        done
+    done <<'ROWS'
+7 2 . 5 Space k g Enter|72.5 kg|verdict_great
+6 5 Space Enter|65|verdict_passable
+6 5 5 BSpace Enter|65|verdict_passable
+LONG Enter||verdict_passable
+ROWS
+    [ ${#failures[@]} -eq 0 ] || { printf '%s\n' "${failures[@]}"; return 1; }
+}
+
+@test "with no controlling terminal, the rest of a long entry's line is read with it, and never reaches the shell" {
+    for shell in dash 'bash --norc --noprofile'; do
+        echo "shell: $shell"
+        # shellcheck disable=SC2086
+        start_shell $shell
+        # setsid: no controlling terminal, so no key wait; the standard
+        # streams still the terminal.
+        type_line "setsid -w $TIMBANG; echo \"ended \$?\""
+        wait_for_prompt
+        keys -l "65$(printf '%520s' '')echo INJECTED"
+        keys Enter
+        wait_until 'the end of the run' eval 'screen | grep -q "^ended [0-9]"'
+        type_line 'echo "ne""xt"'
+        wait_until 'the echo' eval 'screen | grep -qx next'
+        screen_has 'ended 0'
+        ! screen | grep -qx INJECTED || { echo 'the rest of the line ran as a command:'; screen; return 1; }
+    done
+}
+
+@test "with 1,100 descriptors inherited, the key wait and the clear still work" {
+    # The terminal's own descriptor then lies beyond what select can watch:
+    # every number below it is taken. ($^F: perl's descriptors up to it stay
+    # open across exec.)
+    in_front="perl -e '\$^F = 2000; my @files; push @files, POSIX::dup(0) // die while @files < 1100; exec @ARGV or die' -MPOSIX --"
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        # The terminal's descriptor, the last opened, is the highest.
+        [ "$(ls "/proc/$(cat "$run/pid")/fd" | sort -n | tail -1)" -gt 1100 ]
+        sleep 0.3
+        not_ended
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done
+}
+
+@test "a standard output that fails at the first write: the reason at once, status 2, no entry and no key waited for" {
+    # A pipe with no reader, SIGPIPE ignored.
+    in_front="perl -e 'pipe(R, W); close R; open STDOUT, \">&\", \\*W; close W; \$SIG{PIPE} = q(IGNORE); exec @ARGV or die' --"
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run
+        wait_for_end
+        check_end 2
+        expect_screen "timbang: gagal menulis output standard: Broken pipe" '0 1'
+    done
+}
+
+# The entry's mode: a line that the terminal edits and echoes.
+entry_mode() {
+    local settings flag
+    settings=" $(stty -F "$tty" -a | tr '\n' ' ') "
+    for flag in icanon echo isig icrnl; do
+        case $settings in *" $flag "*) ;; *) return 1 ;; esac
+    done
+}
+
+@test "a signal while the weight is typed at a terminal left raw: the run ends by it, the terminal left raw as it was" {
+    before_run='stty raw -echo'
+    while IFS='|' read -r how want_status; do
+        echo "signal: $how"
+        start_run
+        wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+        keys 6
+        wait_until "the entry's mode" entry_mode
+        case $how in
+        C-*) keys "$how" ;;
+        *) kill -s "$how" "$(cat "$run/pid")" ;;
+        esac
+        wait_for_end
+        [ "$(cat "$run/status")" = "$want_status" ] || { echo "status $(cat "$run/status")"; return 1; }
+        # The line typed so far is left to the shell, as any program ended
+        # while a line is typed leaves it; Ctrl-C drops it.
+        same_settings before after
+    done <<'ROWS'
+C-c|130
+TERM|143
+HUP|129
+ROWS
+}
+
+@test "stopped while the weight is typed at a terminal left raw: raw while stopped, the entry's mode again after fg" {
+    start_shell bash --norc --noprofile
+    type_line 'stty raw -echo'
+    note_settings before
+    type_line "$(program_line)"
+    wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+    keys 6 5
+    wait_until "the entry's mode" entry_mode
+    keys C-z
+    wait_until 'the stop' stopped
+    wait_until "the shell's report" screen_has 'Stopped'
+    note_settings stopped
+    same_settings before stopped
+    type_line fg
+    wait_until "the entry's mode" entry_mode
+    # Ctrl-Z dropped the line typed before it, as it does at any command.
+    keys 7 2 Enter
+    wait_until 'the verdict' joined_screen_has '!! Keputusanya  pergh.. caya lah'
+    wait_for_key_wait
+    keys x
+    wait_until 'the end of the run' gone
+    note_settings after
+    same_settings before after
 }

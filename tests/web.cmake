@@ -14,29 +14,22 @@ set_tests_properties(pipe PROPERTIES
 set_tests_properties(terminal PROPERTIES DISABLED TRUE)
 
 # The page's screen model, keyboard modes and the program's text, under Node
-# with no browser.
-find_program(TIMBANG_NODE NAMES node nodejs)
-if(TIMBANG_NODE)
-    add_test(NAME web_modules
-        COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
-            ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs ${CMAKE_CURRENT_SOURCE_DIR}/web/program_text.test.mjs)
-else()
-    add_test(NAME web_modules COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
-endif()
-set_tests_properties(web_modules PROPERTIES SKIP_RETURN_CODE 77)
+# with no browser. The page's build needs Node (TIMBANG_NODE, cmake/web.cmake),
+# and so do these.
+add_test(NAME web_modules
+    COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
+        ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs ${CMAKE_CURRENT_SOURCE_DIR}/web/program_text.test.mjs)
 
 # The page in real browsers: Chromium and Firefox driven by puppeteer-core (npm
 # ci in the source tree), WebKit (Debian's WebKitWebDriver) over WebDriver in
 # an X server of its own (xvfb-run). Each saves a screenshot of every state it
-# reaches under web-screenshots/. Without Node, the browser, its driver,
-# xvfb-run, puppeteer-core or axe-core, skipped.
+# reaches under web-screenshots/. Without the browser, its driver, xvfb-run,
+# puppeteer-core or axe-core, skipped.
 find_program(TIMBANG_XVFB_RUN xvfb-run)
 foreach(browser chromium firefox webkit)
     set(browser_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
         ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
-    if(NOT TIMBANG_NODE)
-        add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
-    elseif(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
+    if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
         add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
     elseif(browser STREQUAL "webkit")
         # With no window manager, X gives the focus to the window under its
@@ -52,14 +45,12 @@ foreach(browser chromium firefox webkit)
 endforeach()
 
 # Where the page may be refused: served with its content security policy
-# (tools/page_policy.mjs), without WebAssembly, without JavaScript; WebKit, as above, in an X
-# server of its own.
+# (tools/page_policy.mjs), without WebAssembly, without JavaScript; WebKit,
+# as above, in an X server of its own.
 foreach(browser chromium firefox webkit)
     set(start_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
         ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
-    if(NOT TIMBANG_NODE)
-        add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
-    elseif(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
+    if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
         add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
     elseif(browser STREQUAL "webkit")
         add_test(NAME page_start_${browser} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${start_test})

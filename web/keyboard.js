@@ -54,6 +54,94 @@ function shown(line) {
     return line.map((byte) => (byte === ctrl_z ? '^Z' : String.fromCharCode(byte))).join('');
 }
 
+// What each mode does with each thing the page tells the keyboard: a row of
+// handlers per mode, each given the key_modes and what it is told.
+const mode_handlers = {
+    idle: {
+        key: () => false,
+        text: () => {},
+        erase: () => {},
+        enter: () => {},
+        tap: () => {},
+        edited: () => {},
+    },
+
+    line: {
+        key(modes, { key, ctrl = false, alt = false, meta = false }) {
+            if (key === 'Enter') {
+                modes.enter();
+            } else if (key === 'Backspace') {
+                modes.erase();
+            } else if (ctrl && !alt && (key === 'z' || key === 'Z')) {
+                modes.add_text('\x1a');
+            } else if (key.length === 1 && !ctrl && !alt && !meta) {
+                modes.add_text(key);
+            } else {
+                // Ctrl-C among them, which copies a selection as a browser's does.
+                return false;
+            }
+            return true;
+        },
+        text(modes, text) {
+            const end = /\r\n|\r|\n/.exec(text);
+            modes.add_text(end ? text.slice(0, end.index) : text);
+            if (end) {
+                modes.enter();
+            }
+        },
+        erase(modes) {
+            const byte = modes.line.pop();
+            if (byte !== undefined) {
+                modes.screen.erase_back(byte === ctrl_z ? 2 : 1);  // ^Z's echo takes two cells
+            }
+        },
+        enter(modes) {
+            modes.screen.echo_line_end();
+            modes.handed = [...modes.line, line_feed];
+            modes.finish();
+        },
+        tap: () => {},
+        // What differs from the line is erased, then typed. A ^Z cut in two
+        // by the edit is erased whole, and its half is not typed again.
+        edited(modes, value) {
+            const old = modes.shown();
+            let same = 0;
+            while (same < old.length && same < value.length && old[same] === value[same]) {
+                ++same;
+            }
+            while (modes.shown().length > same) {
+                modes.erase();
+            }
+            modes.text(value.slice(same));
+        },
+    },
+
+    // Whatever comes first ends the wait, but a modifier alone, a repeat, or
+    // no text.
+    key: {
+        key(modes, { key, repeat = false }) {
+            if (modifiers.has(key) || repeat) {
+                return false;
+            }
+            modes.finish();
+            return true;
+        },
+        text(modes, text) {
+            if (text !== '') {
+                modes.finish();
+            }
+        },
+        erase: (modes) => modes.finish(),
+        enter: (modes) => modes.finish(),
+        tap: (modes) => modes.finish(),
+        edited(modes, value) {
+            if (value !== '') {
+                modes.finish();
+            }
+        },
+    },
+};
+
 export class key_modes {
     constructor(screen) {
         this.screen = screen;
@@ -99,103 +187,33 @@ export class key_modes {
     // A key with a name, as a keydown gives it: { key, ctrl, alt, meta,
     // repeat }. Returns whether it was taken, so that the browser does
     // nothing more with it.
-    key({ key, ctrl = false, alt = false, meta = false, repeat = false }) {
-        if (this.mode === 'key') {
-            if (modifiers.has(key) || repeat) {
-                return false;
-            }
-            this.finish();
-            return true;
-        }
-        if (this.mode !== 'line') {
-            return false;
-        }
-        if (key === 'Enter') {
-            this.enter();
-        } else if (key === 'Backspace') {
-            this.erase();
-        } else if (ctrl && !alt && (key === 'z' || key === 'Z')) {
-            this.add_text('\x1a');
-        } else if (key.length === 1 && !ctrl && !alt && !meta) {
-            this.add_text(key);
-        } else {
-            // Ctrl-C among them, which copies a selection as a browser's does.
-            return false;
-        }
-        return true;
+    key(key) {
+        return mode_handlers[this.mode].key(this, key);
     }
 
     // Text typed as a whole: an on-screen keyboard's, a paste, a drop.
     text(text) {
-        if (this.mode === 'key') {
-            if (text !== '') {
-                this.finish();
-            }
-            return;
-        }
-        if (this.mode !== 'line') {
-            return;
-        }
-        const end = /\r\n|\r|\n/.exec(text);
-        this.add_text(end ? text.slice(0, end.index) : text);
-        if (end) {
-            this.enter();
-        }
+        mode_handlers[this.mode].text(this, text);
     }
 
     // Backspace, or an on-screen keyboard's deletion.
     erase() {
-        if (this.mode === 'key') {
-            this.finish();
-            return;
-        }
-        if (this.mode !== 'line') {
-            return;
-        }
-        const byte = this.line.pop();
-        if (byte !== undefined) {
-            this.screen.erase_back(byte === ctrl_z ? 2 : 1);  // ^Z's echo takes two cells
-        }
+        mode_handlers[this.mode].erase(this);
     }
 
     enter() {
-        if (this.mode === 'key') {
-            this.finish();
-            return;
-        }
-        if (this.mode !== 'line') {
-            return;
-        }
-        this.screen.echo_line_end();
-        this.handed = [...this.line, line_feed];
-        this.finish();
+        mode_handlers[this.mode].enter(this);
     }
 
-    // A tap on the screen: the awaited key, and nothing else.
+    // A tap on the screen.
     tap() {
-        if (this.mode === 'key') {
-            this.finish();
-        }
+        mode_handlers[this.mode].tap(this);
     }
 
     // The field of an on-screen keyboard now reads `value` where it read the
-    // line: what differs is erased, then typed.
+    // line.
     edited(value) {
-        if (this.mode === 'key') {
-            this.text(value);
-            return;
-        }
-        const old = this.shown();
-        let same = 0;
-        while (same < old.length && same < value.length && old[same] === value[same]) {
-            ++same;
-        }
-        while (this.mode === 'line' && this.shown().length > same) {
-            this.erase();
-        }
-        // A ^Z cut in two by the edit is erased whole, and its half is not
-        // typed again.
-        this.text(value.slice(same));
+        mode_handlers[this.mode].edited(this, value);
     }
 
     // Ends the current mode and wakes the program.

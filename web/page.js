@@ -8,27 +8,28 @@
 // The screen element's data-mode tells whether the program is reading a line
 // ("line"), waiting for a key ("key"), or neither ("idle").
 //
-// The line under the screen (#status, a live region that is always there)
-// says that a key, or a tap, is awaited while the program waits for one, and
-// when a run ends its exit status (with data-status); the button #again then
-// starts another. What the program writes is said in #log (see
-// web/screen.js). The hidden field of the keys (#keys) is labelled by the
-// prompt the program wrote before it read, and at the key wait by the line
-// under the screen.
-//
-// The frame around the screen (#frame, with data-focus) shows whether keys
-// reach the program: they do wherever the focus is in the page, and the
-// cursor blinks only then. Where 80 columns do not fit, the frame scrolls
-// sideways and follows the cursor. In a frame of another page, the page takes
-// the focus only when it is clicked or tapped; on its own, from the start.
-// A tap on the screen brings a phone's keyboard up, and at the key wait is
-// the key. A right click on the screen while the program reads a line opens
-// the menu of the field, which offers Paste. On a touch screen an Enter
-// button stands under the screen while a line is read, since some phones'
+// The frame around the screen is hidden until the page's script shows it,
+// so that no empty box stands while the page loads, or above the reason why
+// it cannot run. The line under the screen (#status, a live region that is
+// always there) says that a key, or a tap, is awaited while the program waits
+// for one, and when a run ends its exit status (with data-status) and how to
+// start the next: the button #again, which then has the focus. What the
+// program writes is said in #log (web/screen.js). The hidden field of the
+// keys (#keys) is named by the prompt the program wrote before it read, and
+// at the key wait by the line under the screen. On a touch screen an Enter
+// button stands next to the entry while a line is read, since some phones'
 // number keyboards have no Enter.
+//
+// The parts: web/screen.js draws, web/keyboard.js reads the keys,
+// web/follow.js keeps the field, the view and the Enter button with the
+// cursor, web/focus.js the focus and the pointer, web/page_console.js the
+// program's console over the screen and the keys.
 import { text_screen } from './screen.js';
 import { keyboard } from './keyboard.js';
+import { follow_cursor } from './follow.js';
+import { handle_focus_and_pointer } from './focus.js';
 import { make_page_console } from './page_console.js';
+import { key_awaited, run_ended } from './texts.js';
 
 export function starting_attribute(search) {
     const warna = new URLSearchParams(search).get('warna');
@@ -38,8 +39,6 @@ export function starting_attribute(search) {
     return 0x07;
 }
 
-const key_awaited = 'Tekan sebarang kekunci, atau ketik skrin, untuk meneruskan.';
-
 export function start_page(start_program) {
     const screen_element = document.getElementById('screen');
     const frame = document.getElementById('frame');
@@ -48,123 +47,46 @@ export function start_page(start_program) {
     const again = document.getElementById('again');
     const enter = document.getElementById('enter');
 
+    frame.hidden = false;
     const screen = new text_screen(screen_element, starting_attribute(location.search),
         document.getElementById('log'));
     const keys = new keyboard(field, screen);
+    const follower = follow_cursor({ frame, screen_element, field, enter });
+    screen.after_draw = follower.schedule;
+    const focus = handle_focus_and_pointer({ frame, screen_element, field, again, keys, follower });
+    // In another page's frame the focus stays where that page has it, until
+    // the user comes to this one.
     const framed = window.top !== window;
+    const may_focus = () => !framed || document.hasFocus();
 
     const show_mode = () => {
         screen_element.dataset.mode = keys.mode;
-        enter.hidden = keys.mode !== 'line';
+        const line = keys.mode === 'line';
+        if (enter.hidden === line) {
+            enter.hidden = !line;
+            follower.schedule();
+        }
     };
-    const focus_keys = () => field.focus({ preventScroll: true });
     const say_status = (text) => {
         if (status.textContent !== text) {
             status.textContent = text;
         }
     };
 
-    // Keys reach the program while the page has the focus, wherever it is in
-    // the page; the window's focus events tell when that changes.
-    const show_focus = () => {
-        frame.dataset.focus = document.hasFocus() ? 'yes' : 'no';
-    };
-    window.addEventListener('focus', show_focus);
-    window.addEventListener('blur', show_focus);
-    document.addEventListener('focusin', show_focus);
-    document.addEventListener('focusout', show_focus);
-
-    // The field stands on the cursor, where an input method shows what it
-    // composes and where a phone scrolls to when its keyboard comes up; the
-    // frame scrolls to keep the cursor in view.
-    let under_pointer = false;
-    const place_field = (left, top) => {
-        field.style.setProperty('--left', `${left}px`);
-        field.style.setProperty('--top', `${top}px`);
-    };
-    let last_cursor = '';
-    // Read from the layout once a frame, when the browser lays the page out
-    // anyway: read at each drawing, it would lay the page out once more
-    // before the prompt stands.
-    let follow_pending = false;
-    screen.after_draw = () => {
-        if (!follow_pending) {
-            follow_pending = true;
-            requestAnimationFrame(follow_cursor);
-        }
-    };
-    const follow_cursor = () => {
-        follow_pending = false;
-        const cursor = screen_element.querySelector('.cursor');
-        if (cursor === null) {
-            return;
-        }
-        if (!under_pointer) {
-            place_field(cursor.offsetLeft, cursor.offsetTop);
-        }
-        const at = `${cursor.dataset.row},${cursor.dataset.col}`;
-        if (at === last_cursor) {
-            return;
-        }
-        last_cursor = at;
-        const seen = frame.getBoundingClientRect();
-        const cell = cursor.getBoundingClientRect();
-        const margin = cell.width * 4;
-        if (cell.right + margin > seen.right) {
-            frame.scrollLeft += cell.right + margin - seen.right;
-        } else if (cell.left - margin < seen.left) {
-            frame.scrollLeft -= seen.left - (cell.left - margin);
-        }
-    };
-
-    // What pointer the last press came from: only a touch or a pen is a tap.
-    let pointer = 'mouse';
-    screen_element.addEventListener('pointerdown', (event) => {
-        pointer = event.pointerType;
-    });
-    screen_element.addEventListener('click', () => {
-        if (String(getSelection()) !== '') {
-            return;  // a selection, to be copied
-        }
-        focus_keys();
-        if (pointer === 'touch' || pointer === 'pen') {
-            keys.tap();
-        }
-    });
-    screen_element.addEventListener('mousedown', (event) => {
-        if (event.button !== 2 || keys.mode !== 'line' || String(getSelection()) !== '') {
-            return;
-        }
-        const box = frame.getBoundingClientRect();
-        under_pointer = true;
-        field.classList.add('under-pointer');
-        place_field(event.clientX - box.left - frame.clientLeft + frame.scrollLeft,
-            event.clientY - box.top - frame.clientTop + frame.scrollTop);
-        focus_keys();
-    });
-    screen_element.addEventListener('contextmenu', () => {
-        // The menu is the field's once it opens; the field goes back to the cursor.
-        setTimeout(() => {
-            under_pointer = false;
-            field.classList.remove('under-pointer');
-            screen.after_draw();
-        }, 0);
-    });
-
     // The Enter button keeps the focus, and the phone its keyboard, in the field.
     enter.addEventListener('pointerdown', (event) => event.preventDefault());
     enter.addEventListener('click', () => {
         keys.enter();
-        focus_keys();
+        focus.focus_entry();
     });
 
     const page_console = make_page_console({ screen, keys, field, say_status, show_mode, key_awaited });
-
     const run = () => {
         keys.reset();
         delete status.dataset.status;
         say_status('');
         again.hidden = true;
+        focus.set_running(true);
         start_program({
             page_console,
             stdout: (byte) => screen.write_byte(byte),
@@ -173,19 +95,20 @@ export function start_page(start_program) {
                 screen.flush();
                 show_mode();
                 status.dataset.status = String(code);
-                say_status(`Program tamat dengan status keluar ${code}.`);
                 again.hidden = false;
+                focus.set_running(false);
+                say_status(run_ended(code));
+                if (may_focus()) {
+                    focus.focus_entry();
+                }
             },
         });
         // The focus once the screen is drawn: focusing lays the page out, and
         // the first screen is laid out once only.
         screen.draw_now();
-        // In another page's frame the focus stays where that page has it,
-        // until the user comes to this one.
-        if (!framed || document.hasFocus()) {
-            focus_keys();
+        if (may_focus()) {
+            focus.focus_entry();
         }
-        show_focus();
     };
     again.addEventListener('click', run);
     run();

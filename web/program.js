@@ -14,17 +14,17 @@
 // content security policy needs no connect-src.
 import start_timbang from 'timbang-program';
 import { program_bytes } from './program_text.js';
+import { cannot_run as reasons } from './texts.js';
 
-const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
 // A WebAssembly module with nothing in it: the magic number and version 1.
 const empty_module = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
 
 async function compile() {
     if (typeof WebAssembly !== 'object') {
-        return { reason: `${why}WebAssembly dimatikan, atau tidak disokong olehnya.` };
+        return { reason: reasons.no_webassembly };
     }
     if (typeof DecompressionStream !== 'function') {
-        return { reason: `${why}ia tidak menyokong DecompressionStream, yang diperlukan untuk menyahmampat program ini.` };
+        return { reason: reasons.no_decompression };
     }
     try {
         const bytes = await program_bytes(document.getElementById('program').textContent);
@@ -39,7 +39,7 @@ async function compile() {
     } catch (error) {
         // The browser's reason, without what WebKit adds on lines of its own
         // (the expression that failed, in the minified script).
-        return { reason: `${why}WebAssembly program ini tidak dapat dimuatkan (${error.message.split('\n')[0].trim()}).` };
+        return { reason: reasons.refused(error.message.split('\n')[0].trim()) };
     }
 }
 

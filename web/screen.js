@@ -34,12 +34,16 @@
 //                         blank rows
 //
 // The DOM is drawn from the cells (text_screen): one <div class="row"> per
-// row, holding one <span data-attr="HH"> per run of cells that share an
-// attribute (HH its two hex digits), the cells' characters as text, so that
-// they can be selected, copied and read. The cell under the cursor is a run
-// of its own, <span class="cursor"> with data-row and data-col. A row of
+// row, holding one <span class="fgF bgB"> per run of cells that share an
+// attribute (F and B its colours' numbers, 0 to 15, which the page's style
+// gives their colours), the cells' characters as text, so that they can be
+// selected, copied and read. The cell under the cursor is a run of its own,
+// <span class="cursor"> with data-row and data-col. The screen's element
+// takes the background of the current attribute, for its edge. A row of
 // blanks is hidden from screen readers. Each thing the log says is one
 // <div> added to the log's element, a live region.
+
+import { spoken } from './texts.js';
 
 export const columns = 80;
 export const rows = 25;
@@ -51,14 +55,6 @@ const cp437 =
     ' !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂' +
     'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
     '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
-
-export function hex(attribute) {
-    return attribute.toString(16).padStart(2, '0').toUpperCase();
-}
-
-export function glyph(code) {
-    return cp437[code];
-}
 
 export class screen_cells {
     constructor(attribute) {
@@ -159,10 +155,6 @@ export class screen_cells {
     }
 }
 
-// The names said for signs that a line repeats; any other sign is said as
-// itself.
-const sign_names = { '*': 'tanda bintang' };
-
 // Whether a character is a letter or a digit. ASCII is tried without the
 // Unicode tables of \p{...}, which a browser builds the first time that a
 // pattern uses them: about a millisecond in all, before the first prompt
@@ -179,14 +171,14 @@ export function spoken_line(text) {
     }
     const sign = line[0];
     if (line.length >= 3 && line === sign.repeat(line.length) && !is_letter_or_number(sign)) {
-        return `garis ${line.length} ${sign_names[sign] ?? sign}`;
+        return spoken.repeated(line.length, sign);
     }
     return line;
 }
 
 // What is said for characters typed at the keyboard: blanks as their key.
 export function spoken_keys(text) {
-    return text.trim() === '' ? 'jarak' : text;
+    return text.trim() === '' ? spoken.blank : text;
 }
 
 export class reader_log {
@@ -218,12 +210,12 @@ export class reader_log {
     }
 
     erased(text) {
-        this.say(`${spoken_keys(text)} dipadam`);
+        this.say(spoken.erased(spoken_keys(text)));
     }
 
     cleared() {
         this.line = '';
-        this.say('Skrin dikosongkan.');
+        this.say(spoken.cleared);
     }
 
     end_line() {
@@ -265,9 +257,6 @@ export class text_screen {
         this.cursor_row = 0;
         this.schedule_draw();
     }
-
-    get row() { return this.cells.row; }
-    get col() { return this.cells.col; }
 
     cursor_attribute() {
         return this.cells.cursor_attribute();
@@ -363,7 +352,6 @@ export class text_screen {
         cells.dirty.clear();
         // The screen's edge in the colour of its cells: that of the last clear,
         // or of the start.
-        this.element.dataset.attr = hex(cells.attribute);
         const edge = `bg${cells.attribute >> 4}`;
         if (edge !== this.edge) {
             if (this.edge !== '') {
@@ -395,7 +383,6 @@ export class text_screen {
             }
             const span = document.createElement('span');
             const colours = `fg${attribute & 0x0f} bg${attribute >> 4}`;
-            span.setAttribute('data-attr', hex(attribute));
             span.className = start === cursor ? `${colours} cursor` : colours;
             if (start === cursor) {
                 span.setAttribute('data-row', String(r));

@@ -1,11 +1,15 @@
 // The program's own console on POSIX systems: the process's standard streams
-// and the controlling terminal the user sits at.
+// (standard_streams.cpp) and the controlling terminal the user sits at
+// (system_console.cpp), in the modes of terminal_mode.hpp, each held under
+// the guard of terminal_guard.hpp.
 #pragma once
 
 #include "byte_source.hpp"
 #include "console.hpp"
 #include "exit_status.hpp"
+#include "terminal_guard.hpp"
 
+#include <optional>
 #include <span>
 
 namespace timbang {
@@ -25,6 +29,10 @@ public:
     int write_error(std::span<const char> bytes) noexcept override;
 
     bool entry_is_typed() const noexcept override { return entry_typed_; }
+    // Typed at a terminal, the entry is read in the entry's mode (a line,
+    // echoed and editable, that Enter ends), under its guard.
+    void begin_entry() noexcept override;
+    void end_entry() noexcept override;
     bool has_terminal() const noexcept override { return tty_ >= 0; }
     [[nodiscard]] bool wait_for_key() noexcept override;
     void clear_screen() noexcept override;
@@ -46,6 +54,7 @@ private:
     int tty_ = -1;  // the controlling terminal; -1: none
     bool entry_typed_ = false;
     bool can_clear_ = false;
+    std::optional<posix::terminal_guard> entry_guard_;  // while the entry is typed
 };
 
 }  // namespace timbang

@@ -94,6 +94,10 @@ const verdicts = {
 const title = verdicts.passable.slice(0, 3);
 const prompt = verdicts.passable[3];
 const key_awaited = 'Tekan sebarang kekunci, atau ketik skrin, untuk meneruskan.';
+// The line under the screen when a run has ended, and the keys' field's name then.
+const ended_text = (status) =>
+    `Program tamat dengan status keluar ${status}. Tekan Enter, atau ketik Timbang lagi, untuk menimbang sekali lagi.`;
+const keys_unused = 'Papan kekunci: tiada program berjalan';
 
 // The screen of a run that has reached the key wait, row by row: the run's
 // lines, the entry's echo on the prompt's, and the line its Enter ends.
@@ -105,18 +109,39 @@ function finished_screen(echo, run) {
     return rows.map((row) => row.padEnd(80));
 }
 
+// The 16 colours of the PC, by number.
+const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+// The screen as its rows' text, each cell's attribute (two hex digits, from
+// the colours the browser computes for it, or '?' for a colour not in the
+// palette), the cursor's place and the keyboard's mode.
 async function read_screen(page) {
-    return page.evaluate(() => {
+    return page.evaluate((colours) => {
+        // Colours as the browser gives them back, to their numbers.
+        const probe = document.createElement('div');
+        document.body.append(probe);
+        const numbers = new Map(colours.map((colour, n) => {
+            probe.style.color = colour;
+            return [getComputedStyle(probe).color, n];
+        }));
+        probe.remove();
+        const attribute = (span) => {
+            const style = getComputedStyle(span);
+            const fg = numbers.get(style.color);
+            const bg = numbers.get(style.backgroundColor);
+            return fg === undefined || bg === undefined ? '?' : ((bg << 4) | fg).toString(16).padStart(2, '0').toUpperCase();
+        };
         const rows = [...document.querySelectorAll('#screen .row')];
         const cursor = document.querySelector('#screen .cursor');
         return {
             text: rows.map((row) => row.textContent),
             attributes: rows.map((row) =>
-                [...row.children].flatMap((span) => Array(span.textContent.length).fill(span.dataset.attr))),
+                [...row.children].flatMap((span) => Array(span.textContent.length).fill(attribute(span)))),
             cursor: [Number(cursor.dataset.row), Number(cursor.dataset.col)],
             mode: document.getElementById('screen').dataset.mode,
         };
-    });
+    }, palette);
 }
 
 const mode_is = (page, mode) =>
@@ -133,6 +158,19 @@ async function ended_with(page, status, message) {
 // One round trip through the page's event loop: whatever a key set going
 // (the program resuming, a redraw) has run by then.
 const settle = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
+
+// Reads `read()` until `done` holds for what it gives, for what the page
+// does in a later frame; gives the last reading, done or not, for the
+// assertion that follows to show.
+async function read_until(page, read, done, timeout = 5000) {
+    const end = Date.now() + timeout;
+    let value = await read();
+    while (!done(value) && Date.now() < end) {
+        await settle(page);
+        value = await read();
+    }
+    return value;
+}
 
 async function open_page(query = '', url = page_url(query), viewport = { width: 1280, height: 800 }) {
     const page = await browser.newPage();
@@ -408,6 +446,89 @@ test('a phone: readable text, a keyboard for numbers, room at the edges, a tap f
     await page.close();
 });
 
+// Where the Enter button stands against the cursor and what is seen of the
+// page (the visual viewport): its box wholly in view, and next to the
+// entry (within 8 CSS pixels of the cursor's cell each way, not over its row).
+const place_of_enter = (page) => page.evaluate(() => {
+    const box = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+    const button = box(document.getElementById('enter').getBoundingClientRect());
+    const cursor = box(document.querySelector('#screen .cursor').getBoundingClientRect());
+    const v = visualViewport;
+    const view = { left: v.offsetLeft, top: v.offsetTop, right: v.offsetLeft + v.width, bottom: v.offsetTop + v.height };
+    const in_view = button.right > button.left && button.left >= view.left - 0.5 && button.right <= view.right + 0.5
+        && button.top >= view.top - 0.5 && button.bottom <= view.bottom + 0.5;
+    const apart_x = Math.max(0, button.left - cursor.right, cursor.left - button.right);
+    const apart_y = Math.max(0, button.top - cursor.bottom, cursor.top - button.bottom);
+    const off_the_row = button.top >= cursor.bottom - 0.5 || button.bottom <= cursor.top + 0.5;
+    return { in_view, next_to_entry: apart_x <= 8 && apart_y <= 8 && off_the_row, button, cursor, view };
+});
+
+test('a phone with its keyboard up: the Enter button next to the entry, wholly in view; a tap on it weighs', async (t) => {
+    // Each phone's window, its height with the on-screen keyboard up, and
+    // the empty lines entered before the entry, which take the cursor down.
+    const phones = [
+        { width: 375, height: 667, keyboard_up: 363, empty_lines: 0 },
+        { width: 360, height: 640, keyboard_up: 350, empty_lines: 0 },
+        { width: 320, height: 568, keyboard_up: 308, empty_lines: 0 },
+        { width: 844, height: 390, keyboard_up: 200, empty_lines: 0 },  // on its side
+        // The cursor's row low in what is seen: the button over the row.
+        { width: 844, height: 390, keyboard_up: 200, empty_lines: 7 },
+    ];
+    for (const phone of phones) {
+        const device = can.emulate ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : {};
+        const { page, errors } = await open_page('', page_url(), { width: phone.width, height: phone.height, ...device });
+        const name = `${phone.width}x${phone.height}, ${phone.keyboard_up} with the keyboard up, `
+            + `${phone.empty_lines} empty lines`;
+        if (!await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
+            t.diagnostic(`${browser_name}: no touch screen's style to emulate; the button shown as that style shows it`);
+            await page.evaluate(() => {
+                const style = document.createElement('style');
+                style.textContent = '@media all { #enter:not([hidden]) { display: block; } }';
+                document.head.append(style);
+            });
+        }
+        await page.evaluate(() => document.activeElement.blur());
+        // A tap where the screen is seen: a driver's tap on the element
+        // would scroll its middle into view first.
+        const [x, y] = await page.evaluate(() => {
+            const box = document.querySelectorAll('#screen .row')[8].getBoundingClientRect();
+            return [box.left + 40, box.top + box.height / 2];
+        });
+        await (can.touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+        assert.equal(await keys_focused(page), true, `${name}: the tap focused the keys`);
+        await page.setViewport({ width: phone.width, height: phone.keyboard_up, ...device });
+        const seen = await page.evaluate(() => [innerWidth, Math.round(visualViewport.height)]);
+        if (seen[0] !== phone.width || seen[1] !== phone.keyboard_up) {
+            t.diagnostic(`${browser_name}: ${name}: the nearest window is ${seen.join('x')}`);
+        }
+        for (let i = 0; i < phone.empty_lines; ++i) {
+            await page.keyboard.press('Enter');
+        }
+        for (const c of '72') {
+            await page.keyboard.sendCharacter(c);
+        }
+        const entry_row = 3 + phone.empty_lines;
+        const echo = `${phone.empty_lines === 0 ? prompt : ''}72`.padEnd(80);
+        await page.waitForFunction((r, row) => document.querySelectorAll('#screen .row')[r].textContent === row,
+            { timeout: 15000 }, entry_row, echo);
+        // Placed once the page is laid out anew, in the next frame.
+        const place = await read_until(page, () => place_of_enter(page), (p) => p.in_view && p.next_to_entry);
+        assert.ok(place.in_view, `${name}: the button wholly in view: ${JSON.stringify(place)}`);
+        assert.ok(place.next_to_entry, `${name}: the button next to the entry: ${JSON.stringify(place)}`);
+        await shot(page, `phone-keyboard-up-${phone.width}x${phone.keyboard_up}-${phone.empty_lines}`);
+        await (can.touch ? page.tap('#enter') : page.click('#enter'));
+        await mode_is(page, 'key');
+        const screen = await read_screen(page);
+        assert.deepEqual(screen.text.slice(entry_row, entry_row + 3), [echo, ...['', verdicts.great[4]].map((row) => row.padEnd(80))],
+            `${name}: the verdict`);
+        assert.equal(await keys_focused(page), true, `${name}: the keys keep the focus`);
+        assert.equal(await page.$eval('#enter', (button) => button.getBoundingClientRect().width), 0,
+            `${name}: no Enter button at the key wait`);
+        assert.deepEqual(errors, [], name);
+        await page.close();
+    }
+});
+
 test("an on-screen keyboard's composition is typed once; its deletion erases", async (t) => {
     if (!can.cdp) {
         t.skip(`${browser_name}: no input method to drive`);
@@ -588,7 +709,7 @@ test('the exit status under the screen, and a second run on the cleared screen',
     await mode_is(page, 'key');
     await page.keyboard.press('Enter');
     await run_ended(page);
-    assert.equal(await page.$eval('#status', (s) => s.textContent), 'Program tamat dengan status keluar 1.');
+    assert.equal(await page.$eval('#status', (s) => s.textContent), ended_text(1));
     assert.equal(await page.$eval('#again', (b) => b.hidden), false);
     await shot(page, 'ended');
 
@@ -609,6 +730,55 @@ test('the exit status under the screen, and a second run on the cleared screen',
     await page.close();
 });
 
+test('the end of a run: the focus on Timbang lagi, no keys said to reach the program; Enter or Space starts the next', async () => {
+    const { page, errors } = await open_page();
+    await listen_to_live_regions(page);
+    // What the user is told of the keys between runs, and where the focus is.
+    const between_runs = () => page.evaluate(() => {
+        const field = document.getElementById('keys');
+        return {
+            focus: document.activeElement.id,
+            frame: document.getElementById('frame').dataset.focus,
+            blink: getComputedStyle(document.querySelector('#screen .cursor'), '::after').animationName,
+            field: [field.getAttribute('aria-label'), field.disabled],
+            mode: document.getElementById('screen').dataset.mode,
+        };
+    });
+    // Each run ended by one key at the wait, the next started by another on
+    // the button: a Space or an Enter ending the wait starts nothing more.
+    const runs = [
+        { entry: '65', line: verdicts.passable, ends_with: ' ', starts_next: 'Enter' },
+        { entry: '120', line: verdicts.heavy, ends_with: 'Enter', starts_next: ' ' },
+        { entry: '30', line: verdicts.light, ends_with: 'KeyQ', starts_next: null },
+    ];
+    for (const [n, run] of runs.entries()) {
+        await type_entry(page, [...run.entry, 'Enter']);
+        await mode_is(page, 'key');
+        assert.deepEqual((await read_screen(page)).text, finished_screen(run.entry, run.line), `run ${n + 1}`);
+        await page.keyboard.press(run.ends_with);
+        await run_ended(page);
+        await settle(page);
+        assert.deepEqual(await between_runs(page), {
+            focus: 'again', frame: 'no', blink: 'none', field: [keys_unused, true], mode: 'idle',
+        }, `run ${n + 1} ended by ${run.ends_with}: the focus on the button, no keys reach the program`);
+        const said = await live_texts(page, 1);
+        assert.deepEqual(said.filter(([region]) => region === 'status').at(-1), ['status', ended_text(0)],
+            `run ${n + 1}: the run's end and how to start the next, said`);
+        await shot(page, `run-ended-${n + 1}`);
+        if (run.starts_next === null) {
+            break;
+        }
+        await page.keyboard.press(run.starts_next);
+        await mode_is(page, 'line');
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('frame').dataset.focus,
+            document.getElementById('keys').getAttribute('aria-label')]), ['keys', 'yes', prompt.trimEnd()],
+            `${run.starts_next} on the button: the next run has the keys`);
+        await page.evaluate(() => window.live_regions.splice(0));
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test('opened from disk, a whole weighing', async () => {
     const { page, errors } = await open_page('', pathToFileURL(resolve(page_file)).href);
     await type_entry(page, ['7', '2', '.', '5', 'Enter']);
@@ -619,6 +789,36 @@ test('opened from disk, a whole weighing', async () => {
     await ended_with(page, 0);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('no empty frame while the page loads, nor above the reason why it cannot run', async () => {
+    const page_text = readFileSync(page_file, 'latin1');
+    const copies = [
+        // As it stands before its script has run, or with no JavaScript.
+        { name: 'loading', text: page_text.replace(/<script>[^]*?<\/script>/, ''), status: '' },
+        // A program that cannot be unpacked: the page says why.
+        { name: 'cannot-run', text: page_text.replace(/(<script id="program" type="text\/plain">)[^]*?(<\/script>)/, '$1AAAA$2'),
+            status: 'Pelayar ini tidak dapat menjalankan timbang: WebAssembly program ini tidak dapat dimuatkan' },
+    ];
+    for (const copy of copies) {
+        assert.notEqual(copy.text, page_text, `${copy.name}: the copy differs`);
+        const file = resolve(dirname(resolve(page_file)), `${copy.name}-${browser_name}.html`);
+        writeFileSync(file, copy.text, 'latin1');
+        try {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 800, height: 600 });
+            await page.goto(`${server.url}/${basename(file)}`);
+            await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
+                { timeout: 15000 }, copy.status);
+            await settle(page);
+            assert.deepEqual(await page.evaluate(() => [document.getElementById('frame').getClientRects().length,
+                document.getElementById('screen').childElementCount]), [0, 0], `${copy.name}: no frame is drawn`);
+            await shot(page, `no-frame-${copy.name}`);
+            await page.close();
+        } finally {
+            rmSync(file, { force: true });
+        }
+    }
 });
 
 test("the program's data block comes back as written, and the browser's own decoders make the bytes of it", async (t) => {
@@ -656,34 +856,59 @@ program_bytes(document.getElementById('program').textContent).then(
     }
 });
 
-test('the text grows with the zoom; where 80 columns do not fit, the screen scrolls sideways to the cursor', async (t) => {
+// The cells of row 3 (the prompt's) from `first` to the cursor: whether each
+// is within the frame's view, and where it is scrolled to.
+const prompt_row_in_view = (page, first) => page.evaluate((from) => {
+    const frame = document.getElementById('frame');
+    const box = frame.getBoundingClientRect();
+    const left = box.left + frame.clientLeft;
+    const right = left + frame.clientWidth;
+    const row = document.querySelectorAll('#screen .row')[3];
+    const cursor = row.querySelector('.cursor').getBoundingClientRect();
+    const range = document.createRange();
+    range.setStart(row.firstElementChild.firstChild, from);
+    range.setEnd(row.firstElementChild.firstChild, from + 1);
+    const cell = range.getBoundingClientRect();
+    return { first_cell: cell.left >= left - 0.5, cursor: cursor.left >= left - 0.5 && cursor.right <= right + 0.5,
+        within_window: right <= innerWidth + 0.5, scrolled: frame.scrollLeft };
+}, first);
+
+test('the text grows with the zoom; the prompt reads from its start where it fits, and the screen scrolls to the cursor only when it must', async (t) => {
     if (!can.emulate) {
         t.diagnostic(`${browser_name}: no zoom through WebDriver; only 100%`);
     }
-    // A zoom of z: the window's CSS pixels fewer by z, each z device pixels.
-    const zooms = can.emulate ? [1, 2, 4] : [1];
+    // A zoom of z: the window's CSS pixels fewer by z, each z device pixels;
+    // and a window of 320 CSS pixels at 100%.
+    const views = [{ zoom: 1, width: 1280, height: 800 }, { zoom: 1, width: 320, height: 640 }];
+    if (can.emulate) {
+        views.push({ zoom: 2, width: 640, height: 400 }, { zoom: 4, width: 320, height: 200 });
+    }
     const sizes = {};
-    for (const zoom of zooms) {
-        const viewport = can.emulate
-            ? { width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom }
-            : { width: 1280, height: 800 };
-        const { page } = await open_page('', page_url(), viewport);
-        sizes[zoom] = (await font_size(page)).device;
-        // The screen stays whole, 25 rows of 80 cells; the cursor in view
-        // once a long entry has taken it to the right.
-        await page.keyboard.type('1'.repeat(44));
-        await page.waitForFunction(() => document.querySelector('#screen .cursor').dataset.col === '76', { timeout: 15000 });
-        await settle(page);
+    for (const { zoom, width, height } of views) {
+        const name = `${zoom * 100}%, ${width} px`;
+        const { page } = await open_page('', page_url(), { width, height, ...(can.emulate ? { deviceScaleFactor: zoom } : {}) });
+        if (width * zoom === 1280) {
+            sizes[zoom] = (await font_size(page)).device;
+        }
+        // The prompt and a short entry from the prompt's first cell; then a
+        // long entry, which must take the view with it.
+        const entries = [{ typed: '', col: 32, whole: true }, { typed: '65.5', col: 36, whole: true },
+            { typed: '1'.repeat(40), col: 76, whole: false }];
+        for (const entry of entries) {
+            await page.keyboard.type(entry.typed);
+            await page.waitForFunction((col) => document.querySelector('#screen .cursor').dataset.col === String(col),
+                { timeout: 15000 }, entry.col);
+            const view = await read_until(page, () => prompt_row_in_view(page, 0),
+                (v) => v.cursor && (!entry.whole || v.first_cell));
+            assert.ok(view.cursor && view.within_window, `${name}, at column ${entry.col}: the cursor in view, ${JSON.stringify(view)}`);
+            if (entry.whole) {
+                assert.ok(view.first_cell && view.scrolled === 0,
+                    `${name}, at column ${entry.col}: the prompt's line from its start, ${JSON.stringify(view)}`);
+            }
+            await shot(page, `zoom-${zoom * 100}-${width}-column-${entry.col}`);
+        }
         const screen = await read_screen(page);
-        assert.ok(screen.text.every((row) => row.length === 80) && screen.text.length === 25, `${zoom * 100}%: 80x25`);
-        const view = await page.evaluate(() => {
-            const frame = document.getElementById('frame').getBoundingClientRect();
-            const cursor = document.querySelector('#screen .cursor').getBoundingClientRect();
-            return { frame: [frame.left, frame.right], cursor: [cursor.left, cursor.right], width: innerWidth };
-        });
-        assert.ok(view.cursor[0] >= view.frame[0] && view.cursor[1] <= view.frame[1] && view.frame[1] <= view.width,
-            `${zoom * 100}%: the cursor in view, ${JSON.stringify(view)}`);
-        await shot(page, `zoom-${zoom * 100}`);
+        assert.ok(screen.text.every((row) => row.length === 80) && screen.text.length === 25, `${name}: 80x25`);
         await page.close();
     }
     if (can.emulate) {
@@ -715,6 +940,28 @@ test("rows grow with text spacing; a coloured screen is one colour; the cursor s
         assert.ok(row.glyphs_top >= row.top - 0.5 && row.glyphs_bottom <= row.bottom + 0.5,
             `row ${r} holds its glyphs, descenders included: ${JSON.stringify(row)}`);
     }
+    // Each cell in its column: where each of the 80 cells of the first four
+    // rows starts (the title's blanks among them), against the first row's
+    // first cell and its pitch.
+    const columns = await page.evaluate(() => [...document.querySelectorAll('#screen .row')].slice(0, 4).map((row) => {
+        const starts = [];
+        const range = document.createRange();
+        for (const span of row.children) {
+            const text = span.firstChild;
+            for (let i = 0; i < text.length; ++i) {
+                range.setStart(text, i);
+                range.setEnd(text, i + 1);
+                starts.push(range.getBoundingClientRect().left);
+            }
+        }
+        return starts;
+    }));
+    const pitch = (columns[0][79] - columns[0][0]) / 79;
+    for (const [r, starts] of columns.entries()) {
+        const out_of_line = starts.findIndex((left, col) => Math.abs(left - (columns[0][0] + col * pitch)) > 1);
+        assert.equal(out_of_line, -1, `row ${r}: cell ${out_of_line} out of its column, at ${starts[out_of_line]} `
+            + `for ${columns[0][0] + out_of_line * pitch}`);
+    }
     await shot(page, 'text-spacing');
     await page.close();
 
@@ -725,7 +972,10 @@ test("rows grow with text spacing; a coloured screen is one colour; the cursor s
         seams.push({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     }
     for (const viewport of seams) {
+        // At the key wait, where no Enter button stands on the screen.
         const { page: coloured } = await open_page('?warna=1F', page_url('?warna=1F'), viewport);
+        await type_entry(coloured, ['6', '5', 'Enter']);
+        await mode_is(coloured, 'key');
         await shot(coloured, `warna-1F-${viewport.width}`);
         const dark = await count_pixels(coloured, '#screen', 'b < 160');
         assert.equal(dark.count, 0, `${JSON.stringify(viewport)}: ${dark.count} of ${dark.of} pixels darker than the cells`);
@@ -779,7 +1029,7 @@ test('a screen reader hears the output once, line by line, each key typed, and t
     assert.equal(await page.$eval('#keys', (field) => field.getAttribute('aria-label')), key_awaited);
     await page.keyboard.press('KeyK');
     await run_ended(page);
-    assert.deepEqual(await live_texts(page, 2), [['log', 'Skrin dikosongkan.'], ['status', 'Program tamat dengan status keluar 0.']],
+    assert.deepEqual(await live_texts(page, 2), [['log', 'Skrin dikosongkan.'], ['status', ended_text(0)]],
         'the clear in one sentence, then the status');
     assert.equal(await page.$$eval('#screen .row:not([aria-hidden="true"])', (rows) => rows.length), 0);
     await page.close();
@@ -902,6 +1152,52 @@ test('text pasted after a click beside the screen, or dropped on it, is typed; a
     await page.keyboard.press('Enter');
     await mode_is(page, 'key');
     assert.deepEqual((await read_screen(page)).text, finished_screen('72.55', verdicts.great));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a right click on the screen, then Escape: the field back on the cursor with the focus, in this run and the next', async () => {
+    const { page, errors } = await open_page();
+    // The field's place and state against the cursor's.
+    const field_state = () => page.evaluate(() => {
+        const field = document.getElementById('keys');
+        const cursor = document.querySelector('#screen .cursor');
+        return {
+            focused: document.activeElement === field,
+            on_cursor: field.offsetLeft === cursor.offsetLeft && field.offsetTop === cursor.offsetTop,
+            pointer_events: getComputedStyle(field).pointerEvents,
+        };
+    });
+    const back = { focused: true, on_cursor: true, pointer_events: 'none' };
+    await page.evaluate(() => {
+        window.menu_of = null;
+        document.addEventListener('contextmenu', (event) => {
+            window.menu_of = [event.target.id, document.activeElement.id];
+        }, { once: true });
+    });
+    const [x, y] = await page.evaluate(() => {
+        const box = document.querySelectorAll('#screen .row')[12].getBoundingClientRect();
+        return [box.left + 300, box.top + box.height / 2];
+    });
+    await page.mouse.click(x, y, { button: 'right' });
+    await page.waitForFunction(() => window.menu_of !== null, { timeout: 15000 });
+    assert.deepEqual(await page.evaluate(() => window.menu_of), ['keys', 'keys'],
+        "the menu is the field's, and the field has the focus for its Paste");
+    await page.keyboard.press('Escape');
+    const is_back = (state) => JSON.stringify(state) === JSON.stringify(back);
+    assert.deepEqual(await read_until(page, field_state, is_back), back, 'after the menu');
+    await shot(page, 'right-click-escape');
+    await type_entry(page, ['6', '5', 'Enter']);
+    await mode_is(page, 'key');
+    assert.deepEqual((await read_screen(page)).text, finished_screen('65', verdicts.passable), 'typing still weighs');
+    await page.keyboard.press('KeyK');
+    await run_ended(page);
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'line');
+    await type_entry(page, ['7']);
+    await page.waitForFunction((row) => document.querySelectorAll('#screen .row')[3].textContent === row,
+        { timeout: 15000 }, `${prompt}7`.padEnd(80));
+    assert.deepEqual(await read_until(page, field_state, is_back), back, 'the next run: the field follows the cursor');
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -1,0 +1,148 @@
+// The standard streams on POSIX systems, taken as other programs left them:
+// a descriptor left non-blocking (its open file is shared, so its flags stay
+// as they are) is waited for, and a terminal that goes away ends the run as
+// its hangup does. Typed at a terminal, the entry is read through the
+// entry's guard (system_console.cpp), in the entry's mode.
+#include "descriptors.hpp"
+#include "system_console.hpp"
+#include "terminal_guard.hpp"
+
+#include <cerrno>
+#include <csignal>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace timbang {
+
+namespace {
+
+// Waits until `fd` is ready for `events`, or has hung up or failed: the next
+// read or write tells which.
+void wait_until_ready(int fd, short events) noexcept {
+    pollfd watched{fd, events, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits, under the entry's guard, until the standard input has something to
+// read: the guard's signals come through only while it waits, and after a
+// stop it gives the terminal the entry's mode again. A terminal it cannot
+// have (in the background with SIGTTOU ignored) is read as it is.
+void wait_for_entry(posix::terminal_guard& guard) noexcept {
+    do {
+        static_cast<void>(guard.hold());
+    } while (guard.wait(nullptr) == posix::terminal_guard::readiness::interrupted);
+}
+
+bool is_canonical(int fd) noexcept {
+    termios settings{};
+    return tcgetattr(fd, &settings) != 0 || (settings.c_lflag & ICANON) != 0;
+}
+
+}  // namespace
+
+int posix::write_all_to(int fd, std::span<const char> bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+            continue;
+        }
+        if (put == 0) {
+            return EIO;  // nothing taken, and no error to tell why
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            wait_until_ready(fd, POLLOUT);
+        } else if (error != EINTR) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+bool posix::hung_up(int fd) noexcept {
+    pollfd watched{fd, POLLIN, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
+}
+
+void posix::end_as_hangup() noexcept {
+    raise(SIGHUP);
+    // Under a guard SIGHUP is blocked: let through, it puts the terminal's
+    // settings back first.
+    if (terminal_guard* const guard = terminal_guard::current()) {
+        constexpr timespec no_time{};
+        guard->wait(&no_time);
+    }
+}
+
+raw_block system_console::read_input(std::span<char> into) noexcept {
+    // Noted at the first read, before any hangup: a terminal that has hung
+    // up no longer says that it is one.
+    static const bool from_terminal = isatty(STDIN_FILENO) != 0;
+    posix::terminal_guard* const guard = posix::terminal_guard::current();
+    for (;;) {
+        if (guard != nullptr) {
+            wait_for_entry(*guard);
+        }
+        const ssize_t got = read(STDIN_FILENO, into.data(), into.size());
+        if (got > 0) {
+            return {static_cast<std::size_t>(got), 0};
+        }
+        const int error = got == 0 ? 0 : errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            // Non-blocking, and nothing typed yet: under the guard, its wait
+            // comes next.
+            if (guard == nullptr) {
+                wait_until_ready(STDIN_FILENO, POLLIN);
+            }
+            continue;
+        }
+        if (from_terminal && (got == 0 || error == EIO)) {
+            if (posix::hung_up(STDIN_FILENO)) {
+                posix::end_as_hangup();
+                return {};  // SIGHUP ignored: the run goes on without its terminal
+            }
+            // Non-canonical with a MIN of 0, nothing typed yet (a terminal
+            // the entry's mode could not be given); Ctrl-D ends no input in
+            // that mode.
+            if (got == 0 && !is_canonical(STDIN_FILENO)) {
+                if (guard == nullptr) {
+                    wait_until_ready(STDIN_FILENO, POLLIN);
+                }
+                continue;
+            }
+        }
+        if (got == 0 || error == EBADF) {
+            return {};  // the end; or a closed input, or one open only for writing (nohup)
+        }
+        return {0, error};
+    }
+}
+
+bool system_console::output_is_terminal() const noexcept { return isatty(STDOUT_FILENO) != 0; }
+
+bool system_console::output_and_error_are_one_file() const noexcept {
+    struct stat output{};
+    struct stat error{};
+    if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) {
+        return false;  // a closed stream
+    }
+    return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+}
+
+int system_console::write_output(std::span<const char> bytes) noexcept {
+    return posix::write_all_to(STDOUT_FILENO, bytes);
+}
+
+int system_console::write_error(std::span<const char> bytes) noexcept {
+    return posix::write_all_to(STDERR_FILENO, bytes);
+}
+
+}  // namespace timbang
