@@ -3,14 +3,15 @@
 # cloned twice, into directories of different names and depths, and each
 # clone is built and packaged by tools/release.sh (without its tests), the
 # second later, in another time zone and with another umask. Every artefact
-# of dist/ (the packages, the two zips, the page and SHA256SUMS: 12 files) and each
-# program as built must be identical, compared with cmp; where they differ,
-# diffoscope shows its first lines of the difference.
+# of dist/ (the packages, the zips, the page, its policy and SHA256SUMS) and
+# each program as built must be identical, compared with cmp; where they
+# differ, diffoscope shows its first lines of the difference.
 set -eu
 cd "$(dirname "$0")/.."
 work=$PWD/build-reproducible
 
-.ci/install.sh reproducible
+# What the release builds with, and git and diffoscope for the check.
+.ci/install.sh release web reproducible
 
 rm -rf "$work"
 first=$work/a
@@ -40,7 +41,14 @@ done
     echo "the two builds made different artefacts" >&2
     differ=1
 }
-[ "$compared" -ge 16 ] || { echo "only $compared artefacts were made" >&2; exit 1; }
+# Each kind of artefact was made, and SHA256SUMS names each file beside it.
+for kind in '*.deb' '*.rpm' '*.zip' '*.html' '*.csp'; do
+    # shellcheck disable=SC2086 # the pattern is to be expanded
+    [ -n "$(cd "$first/out/dist" && ls $kind 2>/dev/null)" ] || { echo "no $kind was made" >&2; exit 1; }
+done
+(cd "$first/out/dist" && sha256sum --check --quiet SHA256SUMS &&
+    [ "$(LC_ALL=C ls | grep -vx SHA256SUMS)" = "$(awk '{ print $2 }' SHA256SUMS)" ]) ||
+    { echo "SHA256SUMS does not name each artefact of dist/ with its sum" >&2; exit 1; }
 if [ "$differ" = 1 ]; then
     echo "two builds of $(git rev-parse --short HEAD) differ" >&2
     exit 1

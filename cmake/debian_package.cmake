@@ -1,9 +1,7 @@
-# The Debian packages, made by `cpack -G DEB` in the build directory:
-#   timbang      the program and its manual page
-#   timbang-dev  the verdict rule's header, library and CMake package
-# Each also holds, under /usr/share/doc/<package>/, the machine-readable
-# copyright file and the Debian changelog, and its lintian overrides.
-# Included from package.cmake.
+# The Debian package, made by `cpack -G DEB` in the build directory: the
+# program and its manual page, with, under /usr/share/doc/timbang/, the
+# machine-readable copyright file and the Debian changelog, and its lintian
+# overrides. Included from package.cmake.
 
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -19,21 +17,19 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_TIMBANG_DEB_COMPONENTS program ${timbang_packaged_manual} deb_runtime_doc development deb_devel_doc)
+set(CPACK_TIMBANG_DEB_COMPONENTS program ${timbang_packaged_manual} deb_doc)
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME timbang)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${timbang_summary}\n${timbang_description}")
-
-set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME timbang-dev)
-set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVEL_DESCRIPTION "${timbang_dev_summary}\n${timbang_dev_description}")
+set(CPACK_DEBIAN_PACKAGE_NAME timbang)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${timbang_summary}\n${timbang_description}")
 
 # The copyright file, in the machine-readable format (DEP-5). The program is
 # under the MIT licence, which DEP-5 calls Expat; the float32 corpus of the
 # tests is under Apache-2.0. Only the source holds the corpus, but the file
-# speaks for the source package, as Debian's do.
+# speaks for the source package, as Debian's do. Its copyright line
+# (TIMBANG_COPYRIGHT) and licence text are LICENSE's.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" copyright_holders "${TIMBANG_COPYRIGHT}")
 string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" licence "${licence}")
 string(REGEX REPLACE "\n$" "" licence "${licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
@@ -45,7 +41,7 @@ Upstream-Name: timbang
 Upstream-Contact: @TIMBANG_PACKAGE_MAINTAINER@
 
 Files: *
-Copyright: 2026 the timbang authors
+Copyright: @copyright_holders@
 License: Expat
  @licence@
 
@@ -83,10 +79,6 @@ timbang: shared-library-lacks-prerequisites [usr/bin/timbang]
 # Packaged outside Debian: there is no ITP bug to close.
 timbang: initial-upload-closes-no-bugs
 ]])
-file(CONFIGURE OUTPUT ${deb_doc}/timbang-dev.overrides CONTENT [[
-# Packaged outside Debian: there is no ITP bug to close.
-timbang-dev: initial-upload-closes-no-bugs
-]])
 
 if(GZIP_EXECUTABLE)
     # -n: no name or time stored, so the same changelog gives the same bytes.
@@ -99,17 +91,11 @@ if(GZIP_EXECUTABLE)
     add_custom_target(timbang_changelog_gz ALL DEPENDS ${deb_doc}/changelog.Debian.gz)
 endif()
 
-foreach(package_component timbang:deb_runtime_doc timbang-dev:deb_devel_doc)
-    string(REPLACE ":" ";" pair ${package_component})
-    list(GET pair 0 package)
-    list(GET pair 1 component)
-    install(FILES ${deb_doc}/copyright
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
-    if(GZIP_EXECUTABLE)
-        install(FILES ${deb_doc}/changelog.Debian.gz
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
-    endif()
-    install(FILES ${deb_doc}/${package}.overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${package}
-        COMPONENT ${component} EXCLUDE_FROM_ALL)
-endforeach()
+set(deb_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/timbang)
+install(FILES ${deb_doc}/copyright DESTINATION ${deb_doc_dir} COMPONENT deb_doc EXCLUDE_FROM_ALL)
+if(GZIP_EXECUTABLE)
+    install(FILES ${deb_doc}/changelog.Debian.gz DESTINATION ${deb_doc_dir} COMPONENT deb_doc EXCLUDE_FROM_ALL)
+endif()
+install(FILES ${deb_doc}/timbang.overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME timbang
+    COMPONENT deb_doc EXCLUDE_FROM_ALL)

@@ -1,12 +1,16 @@
 # Installing timbang: the program and its manual page for users, the verdict
-# rule as a CMake package (timbang::verdict) for other projects, and the
-# packages made from the same rules by cpack (package.cmake).
+# rule as a CMake package (timbang::verdict) for other projects built from
+# source, and the packages made from the program's rules by cpack
+# (package.cmake).
 #
 # Install components:
 #   program      bin/timbang
 #   manual       share/man/man1/timbang.1
 #   manual_gz    share/man/man1/timbang.1.gz, for the packages only
-#   development  the header, the library and the CMake package files
+#   development  the header, the library and the CMake package files, for
+#                `cmake --install` only
+# and, for the packages only, each format's own documents (deb_doc, rpm_doc)
+# and the zip's files (zip).
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

@@ -1,15 +1,17 @@
 # The packages CPack makes from the install rules, in the build directory:
-#   cpack -G DEB   timbang and timbang-dev      (debian_package.cmake)
-#   cpack -G RPM   timbang and timbang-devel    (rpm_package.cmake)
-#   cpack -G ZIP   the Windows zip, from a MinGW-w64 build (windows_zip.cmake)
+#   cpack -G DEB   timbang_<version>-1_<arch>.deb  (debian_package.cmake)
+#   cpack -G RPM   timbang-<version>-1.<arch>.rpm  (rpm_package.cmake)
+#   cpack -G ZIP   the zip of a build for a PC system, from its own build
+#                  (windows_zip.cmake for a MinGW-w64 build)
 # Included from install.cmake, after the install rules it packages.
 #
-# The program's package holds the program, its manual page and the
-# documents the format asks for (licence, changelog); the development
-# package the verdict rule's header, library and CMake package. Each format
-# takes its own documents from components of its own, which a plain
-# `cmake --install` leaves out; cpack_generator_options.cmake names the
-# components each format takes.
+# A package holds the program, its manual page and the documents its format
+# asks for (licence, changelog): what a user runs. The verdict rule's header,
+# library and CMake package are installed by `cmake --install` for projects
+# built from source, and are in no package. Each format takes its own
+# documents from a component of its own, which a plain `cmake --install`
+# leaves out; cpack_generator_options.cmake names the components each format
+# takes, and all of them go into the one package.
 
 set(TIMBANG_PACKAGE_MAINTAINER "timbang maintainers <maintainers@users.noreply.c-seed-99d46958.example>"
     CACHE STRING "The Maintainer (Debian) and Packager (RPM) of the packages")
@@ -24,6 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator_options.cmake)
 # Handed to cpack, which stamps it on every file it packs.
 set(CPACK_TIMBANG_SOURCE_DATE_EPOCH "${TIMBANG_SOURCE_DATE_EPOCH}")
+# The components a format takes, in one package of that format.
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 
 # The architecture a cross build packages for: CPack would otherwise take
 # the build machine's.
@@ -42,12 +46,6 @@ verdicts in Malay: light below 40, passable from 40, great from 70 and heavy
 from 100. It then thanks the user, waits for one key from the terminal and
 clears the screen. One run is one weighing; the exit status tells whether a
 weight was read.]])
-set(timbang_dev_summary "verdict rule of the timbang program, as a C++ library")
-set(timbang_dev_description [[
-The rule that timbang weighs by, for use in other programs: the verdict a
-weight earns (light, passable, great or heavy) and the Malay line that
-announces it. It holds the header <timbang/verdict.hpp>, a static library and
-a CMake package: find_package(timbang) gives the target timbang::verdict.]])
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -60,14 +58,3 @@ include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
 
 include(CPack)
-
-# One package for each group, in the formats that have two packages.
-cpack_add_component_group(runtime)
-cpack_add_component_group(devel)
-foreach(component program manual manual_gz deb_runtime_doc rpm_runtime_doc)
-    cpack_add_component(${component} GROUP runtime)
-endforeach()
-foreach(component development deb_devel_doc rpm_devel_doc)
-    cpack_add_component(${component} GROUP devel)
-endforeach()
-cpack_add_component(windows_zip)

@@ -1,12 +1,11 @@
-# The RPM packages, made by `cpack -G RPM` in the build directory (rpmbuild:
-# Debian's rpm package), with the same files as the Debian packages:
-#   timbang         the program and its manual page
-#   timbang-devel   the verdict rule's header, library and CMake package
-# Each holds the licence under /usr/share/licenses/<package>/, marked as
-# the licence. Included from package.cmake.
+# The RPM package, made by `cpack -G RPM` in the build directory (rpmbuild:
+# Debian's rpm package), with the files of the Debian package but for
+# Debian's own documents: the program, its manual page, and the licence under
+# /usr/share/licenses/timbang/, marked as the licence. Included from
+# package.cmake.
 
 set(CPACK_RPM_COMPONENT_INSTALL ON)
-set(CPACK_TIMBANG_RPM_COMPONENTS program ${timbang_packaged_manual} rpm_runtime_doc development rpm_devel_doc)
+set(CPACK_TIMBANG_RPM_COMPONENTS program ${timbang_packaged_manual} rpm_doc)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
@@ -14,19 +13,15 @@ if(timbang_rpm_architecture)
     set(CPACK_RPM_PACKAGE_ARCHITECTURE ${timbang_rpm_architecture})
 endif()
 
-set(CPACK_RPM_RUNTIME_PACKAGE_NAME timbang)
-set(CPACK_RPM_RUNTIME_PACKAGE_SUMMARY "${timbang_summary}")
-set(CPACK_RPM_RUNTIME_PACKAGE_DESCRIPTION "${timbang_description}")
-set(CPACK_RPM_RUNTIME_PACKAGE_GROUP "Applications/System")
-set(CPACK_RPM_DEVEL_PACKAGE_NAME timbang-devel)
-set(CPACK_RPM_DEVEL_PACKAGE_SUMMARY "${timbang_dev_summary}")
-set(CPACK_RPM_DEVEL_PACKAGE_DESCRIPTION "${timbang_dev_description}")
-set(CPACK_RPM_DEVEL_PACKAGE_GROUP "Development/Libraries")
+set(CPACK_RPM_PACKAGE_NAME timbang)
+set(CPACK_RPM_PACKAGE_SUMMARY "${timbang_summary}")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${timbang_description}")
+set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
 
 # Directories that belong to the file system or to other packages, not to
 # ours; CPack leaves out only the topmost ones by itself.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man /usr/share/man/man1 /usr/share/licenses /usr/lib/cmake)
+    /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 
 # The same bytes from every build of a commit: the build time is
 # SOURCE_DATE_EPOCH and no file is newer than it, the build host is no
@@ -38,12 +33,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE [[
 %define clamp_mtime_to_source_date_epoch 1
 %define _build_id_links none]])
 
-foreach(package_component timbang:rpm_runtime_doc:RUNTIME timbang-devel:rpm_devel_doc:DEVEL)
-    string(REPLACE ":" ";" triple ${package_component})
-    list(GET triple 0 package)
-    list(GET triple 1 component)
-    list(GET triple 2 group)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
-    set(CPACK_RPM_${group}_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DATAROOTDIR}/licenses/${package}/LICENSE")
-endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/timbang COMPONENT rpm_doc EXCLUDE_FROM_ALL)
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DATAROOTDIR}/licenses/timbang/LICENSE")

@@ -1,14 +1,13 @@
 # Links timbang statically, the C library included, where the toolchain can.
 #
 # A run is short: the title, one number, a few lines. Linked dynamically to
-# libstdc++, the loader spends about thirteen times the instructions of a
-# whole run of the equivalent C program on mapping the library, resolving its
+# libstdc++, most of a run is the loader's, mapping the library, resolving its
 # symbols and running its initialisers before main is reached. Linking only
 # libstdc++ and libgcc in still leaves the loader resolving the C library's
-# symbols for them, about an eighth more than the C program. Fully static, the
-# run starts without a loader at all. -static-pie keeps address-space layout
-# randomisation; where the toolchain lacks it, plain -static; where there is no
-# static C library, the C++ runtime alone.
+# symbols for them. Fully static, the run starts without a loader at all.
+# -static-pie keeps address-space layout randomisation; where the toolchain
+# lacks it, plain -static; where there is no static C library, the C++ runtime
+# alone. What each way costs, measured: docs/benchmarks.md.
 #
 # Sanitizer builds switch this off: their runtimes are shared libraries.
 option(TIMBANG_STATIC_LINK "Link timbang statically (the C++ runtime, and the C library where possible)" ON)
@@ -21,9 +20,9 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
         set_target_properties(timbang timbang_dialogue timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_link_options(timbang PRIVATE -static-pie)
         # A static-pie program relocates itself before main: one relocation
-        # for each address in its data, a third of a one-line run's
-        # instructions. Packed (DT_RELR, binutils 2.38 and glibc 2.36), most
-        # of them are a bit each in a few words, applied a word at a time.
+        # for each address in its data, a large part of a one-line run.
+        # Packed (DT_RELR, binutils 2.38 and glibc 2.36), most of them are a
+        # bit each in a few words, applied a word at a time.
         # A linker that lacks them (binutils 2.40 for arm64) links anyway,
         # with a warning that it ignored the option: that counts as lacking.
         # The regex names the warning, not the option: a generator that

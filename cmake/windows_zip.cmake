@@ -1,13 +1,18 @@
 # The Windows zip, made by `cpack -G ZIP` in a MinGW-w64 build (or simply
 # `cpack`, whose generator there is ZIP): timbang-<version>-windows-x86_64.zip,
 # holding a folder of the same name with timbang.exe, a short README for
-# its user (packaging/README-windows.txt) and the licence. Included from package.cmake.
+# its user (packaging/README-windows.txt) and the licence. Included from
+# package.cmake.
+#
+# A zip is made of the component `zip`, named by CPACK_TIMBANG_ZIP_NAME
+# (cpack_generator_options.cmake): the build of another PC system puts its
+# own files there under its own name.
 
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_ARCHIVE_WINDOWS_ZIP_FILE_NAME timbang-${PROJECT_VERSION}-windows-x86_64)
 
 if(WIN32)
-    install(TARGETS timbang RUNTIME DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
+    set(CPACK_TIMBANG_ZIP_NAME timbang-${PROJECT_VERSION}-windows-x86_64)
+    install(TARGETS timbang RUNTIME DESTINATION . COMPONENT zip EXCLUDE_FROM_ALL)
     # A short README for the user of the zip, with the version filled in and
     # CR LF line ends, as every Windows editor shows them; Windows opens a
     # file by its extension.
@@ -15,7 +20,7 @@ if(WIN32)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${windows_readme}
         @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${windows_readme} DESTINATION . RENAME README.txt
-        COMPONENT windows_zip EXCLUDE_FROM_ALL)
+        COMPONENT zip EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
-        COMPONENT windows_zip EXCLUDE_FROM_ALL)
+        COMPONENT zip EXCLUDE_FROM_ALL)
 endif()

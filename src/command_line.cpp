@@ -6,10 +6,11 @@
 
 namespace {
 
-// The build gives the version from project(): one place to change it.
+// The build gives the version from project() and the copyright line from
+// LICENSE: one place to change each.
 constexpr std::string_view version_text =
     "timbang " TIMBANG_VERSION "\n"
-    "Lesen MIT: Copyright (c) 2026 the timbang authors\n";
+    "Lesen MIT: " TIMBANG_COPYRIGHT "\n";
 
 constexpr std::string_view help_text =
     "Penggunaan: timbang\n"

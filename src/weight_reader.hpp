@@ -13,6 +13,17 @@
 // below 2^128 stays finite (at most FLT_MAX), and a nonzero magnitude below
 // 2^-149 becomes a zero of its sign. It never throws, and memory does not grow
 // with the length of the entry.
+//
+// Why the ends of the range and the words are so: timbang reads an entry as
+// it was read on the PC it was first written for, by the DOS C library's
+// scanf("%f"), so that every entry keeps the verdict it had there. That
+// reader cut toward zero near the top of the range instead of rounding, so no
+// magnitude below 2^128 overflowed; it kept no magnitude below the smallest
+// subnormal; and it knew infinity and not-a-number only as the capital words
+// after a sign, the form in which that library prints them (+INF, -NAN).
+// Between the ends the value is rounded once, correctly, where that reader's
+// rounding in steps could land a last place away: a verdict tells the two
+// apart only for an entry within that last place of 40, 70 or 100.
 #pragma once
 
 #include "byte_source.hpp"

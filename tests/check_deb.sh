@@ -1,17 +1,16 @@
 #!/bin/sh
-# Makes the Debian packages with cpack from a build tree, into a directory of
-# the test's own, and checks what they hold: the files of packaged_files.txt
+# Makes the Debian package with cpack from a build tree, into a directory of
+# the test's own, and checks what it holds: the files of packaged_files.txt
 # and nothing else, control fields as Debian wants them, the copyright file
 # and changelog, lintian's verdict (no error and no warning; skipped without
-# lintian), and then installs the program's package with dpkg into a root of
-# the test's own and weighs with what it installed, and reads its manual
-# page with man. Exit status 77 (skipped, for CTest) when a tool that making
+# lintian), and then installs it with dpkg into a root of the test's own,
+# weighs with what it installed, and reads its manual page with man. Exit status 77 (skipped, for CTest) when a tool that making
 # or reading them needs is missing.
 #
 # Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE TABLE VERSION LICENSE ARCH [EMULATOR...]
 #   PAGE      the manual page as the build made it; the package holds it compressed
 #   TABLE     packaged_files.txt
-#   LICENSE   the project's licence, which the copyright file must carry
+#   LICENSE   the project's LICENSE, whose copyright line and text the copyright file must carry
 #   ARCH      the architecture packaged for; empty: the build machine's
 #   EMULATOR  what runs the packaged program, for a cross build
 set -u
@@ -28,67 +27,60 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -C "$config" -B "$work"
     exit 1
 fi
 
-runtime=$work/timbang_${version}-1_${arch}.deb
-dev=$work/timbang-dev_${version}-1_${arch}.deb
-for deb in "$runtime" "$dev"; do
-    [ -f "$deb" ] || { fail "not made: ${deb##*/}"; ls "$work" >&2; exit 1; }
-done
+deb=$work/timbang_${version}-1_${arch}.deb
+[ -f "$deb" ] || { fail "not made: ${deb##*/}"; ls "$work" >&2; exit 1; }
+# The program's package alone: the verdict rule's header and library are
+# installed from source only.
+made=$(cd "$work" && ls ./*.deb)
+[ "$made" = "./${deb##*/}" ] || fail "cpack made other packages than ${deb##*/}: $made"
 
-# Fields common to both packages.
-for deb in "$runtime" "$dev"; do
-    name=${deb##*/}
-    [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "$name: Version is not $version-1"
-    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$name: Architecture is not $arch"
-    dpkg-deb -f "$deb" Maintainer | grep -q '^[^<]*[^ <][^<]* <[^>]*@[^>]*>$' ||
-        fail "$name: Maintainer is not a name and an address"
-    # A summary of its own, below 80 characters, and an extended description;
-    # not CPack's stock "built using CMake".
-    dpkg-deb -f "$deb" Description >"$work/description"
-    summary=$(head -n 1 "$work/description")
-    [ -n "$summary" ] && [ "${#summary}" -lt 80 ] || fail "$name: no summary line, or a long one: '$summary'"
-    [ "$(wc -l <"$work/description")" -ge 2 ] || fail "$name: no extended description"
-    ! grep -q 'built using CMake' "$work/description" || fail "$name: CPack's stock description"
-done
-[ "$(dpkg-deb -f "$runtime" Package)" = timbang ] || fail "timbang: wrong Package field"
-[ "$(dpkg-deb -f "$dev" Package)" = timbang-dev ] || fail "timbang-dev: wrong Package field"
-[ "$(dpkg-deb -f "$runtime" Section)" = utils ] || fail "timbang: Section is not utils"
-[ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || fail "timbang-dev: Section is not libdevel"
-[ "$(dpkg-deb -f "$runtime" Description | head -n 1)" != "$(dpkg-deb -f "$dev" Description | head -n 1)" ] ||
-    fail "both packages have the same summary"
+# The control fields.
+[ "$(dpkg-deb -f "$deb" Package)" = timbang ] || fail "wrong Package field"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "Version is not $version-1"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "Architecture is not $arch"
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "Section is not utils"
+dpkg-deb -f "$deb" Maintainer | grep -q '^[^<]*[^ <][^<]* <[^>]*@[^>]*>$' ||
+    fail "Maintainer is not a name and an address"
+# A summary of its own, below 80 characters, and an extended description;
+# not CPack's stock "built using CMake".
+dpkg-deb -f "$deb" Description >"$work/description"
+summary=$(head -n 1 "$work/description")
+[ -n "$summary" ] && [ "${#summary}" -lt 80 ] || fail "no summary line, or a long one: '$summary'"
+[ "$(wc -l <"$work/description")" -ge 2 ] || fail "no extended description"
+! grep -q 'built using CMake' "$work/description" || fail "CPack's stock description"
 
-# The files each package holds, with their modes and owners.
-for deb in "$runtime" "$dev"; do
-    package=$(dpkg-deb -f "$deb" Package)
-    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' >"$work/contents-$package"
-    grep -v ' root/root \./' "$work/contents-$package" >&2 && fail "$package: files above not owned by root, or not under ./"
-    sed 's| root/root \./| /|' "$work/contents-$package" >"$work/files-$package"
-    check_files deb "$work/files-$package" "$package"
+# The files the package holds, with their modes and owners.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' >"$work/contents"
+grep -v ' root/root \./' "$work/contents" >&2 && fail "files above not owned by root, or not under ./"
+sed 's| root/root \./| /|' "$work/contents" >"$work/files"
+check_files deb "$work/files" timbang
 
-    # The copyright file in the machine-readable format, with the licence
-    # in full; the changelog compressed without a name or time, and
-    # naming this version.
-    mkdir "$work/$package"
-    dpkg-deb -x "$deb" "$work/$package"
-    doc=$work/$package/usr/share/doc/$package
-    head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-        fail "$package: the copyright file is not in the machine-readable format"
-    grep -qx 'License: Expat' "$doc/copyright" || fail "$package: no Expat (MIT) licence in the copyright file"
-    awk '/^License: Expat$/ { on = 1; next }
-        on && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
-        on { exit }' "$doc/copyright" >"$work/licence-$package"
-    sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}' | cmp -s - "$work/licence-$package" ||
-        fail "$package: the Expat licence in the copyright file is not the text of $licence"
-    grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "$package: the corpus's Apache-2.0 licence is not named"
-    [ "$(od -An -tx1 -j3 -N5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] ||
-        fail "$package: changelog.Debian.gz keeps a name or a time (gzip -n)"
-    gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -qx "timbang ($version-1) unstable; urgency=medium" ||
-        fail "$package: the changelog's first entry is not for $version-1"
-done
+# The copyright file in the machine-readable format, with the copyright line
+# and the licence in full as LICENSE has them; the changelog compressed
+# without a name or time, and naming this version.
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+doc=$work/unpacked/usr/share/doc/timbang
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+holders=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qxF "Copyright: $holders" "$doc/copyright" || fail "the copyright file lacks LICENSE's line: Copyright: $holders"
+grep -qx 'License: Expat' "$doc/copyright" || fail "no Expat (MIT) licence in the copyright file"
+awk '/^License: Expat$/ { on = 1; next }
+    on && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+    on { exit }' "$doc/copyright" >"$work/licence"
+sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}' | cmp -s - "$work/licence" ||
+    fail "the Expat licence in the copyright file is not the text of $licence"
+grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "the corpus's Apache-2.0 licence is not named"
+[ "$(od -An -tx1 -j3 -N5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] ||
+    fail "changelog.Debian.gz keeps a name or a time (gzip -n)"
+gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -qx "timbang ($version-1) unstable; urgency=medium" ||
+    fail "the changelog's first entry is not for $version-1"
 
 # lintian: no error and no warning; the tags that cannot be mended are
-# overridden in the packages, each with its reason (debian_package.cmake).
+# overridden in the package, each with its reason (debian_package.cmake).
 if command -v lintian >/dev/null 2>&1; then
-    if ! lintian --fail-on error,warning "$runtime" "$dev" >"$work/lintian" 2>&1 ||
+    if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
         grep -q '^[EW]: ' "$work/lintian"; then
         cat "$work/lintian" >&2
         fail "lintian reports the above"
@@ -104,7 +96,7 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" && : >"$root/var
 force=--force-depends
 # A cross build's package is for another machine; the emulator runs it here.
 [ "$arch" = "$(dpkg --print-architecture)" ] || force=$force,architecture
-if ! dpkg --root="$root" --force-not-root "$force" --log=/dev/null -i "$runtime" >"$work/dpkg.log" 2>&1; then
+if ! dpkg --root="$root" --force-not-root "$force" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2
     fail "timbang: dpkg -i failed"
 fi
@@ -128,7 +120,7 @@ file "$binary" | grep -q ', stripped' || fail "timbang: the program is not strip
 
 # Depends comes from the libraries the binary needs, however it is linked:
 # the C library always, the C++ library only when it is not linked in.
-depends=$(dpkg-deb -f "$runtime" Depends)
+depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
 needed=$(needed_libraries "$binary")
 for pair in libc.so.6:libc6 libstdc++.so.6:libstdc++6 libgcc_s.so.1:libgcc-s1; do

@@ -6,7 +6,15 @@
 #   punctuation dropped);
 # - each command of the README's Quick start (the lines of its code blocks,
 #   up to the next heading) stands in .ci/run exactly as written, on a line
-#   of its own, so that CI runs what a newcomer is told to type.
+#   of its own, so that CI runs what a newcomer is told to type;
+# - each part has one install line: every apt-get install line of a code
+#   block in docs/ is one of those of docs/building.md's table, and every
+#   package that .ci/install.sh installs for CI is on one of them or on the
+#   Quick start's, so that a build the docs describe is the one CI makes;
+# - nothing that a build or a measurement changes is written by hand where it
+#   goes stale: no hash of the page's policy (the release writes the policy
+#   beside the page) in README.md or docs/, and no figure dated by a commit
+#   outside docs/benchmarks.md, the one home of measurements.
 #
 #   tests/check_docs.sh SOURCE_DIR
 set -eu
@@ -109,5 +117,44 @@ printf '%s\n' "$commands" | {
     exit "$missing"
 } || failed=1
 
-[ "$failed" = 0 ] && echo "README.md and docs/: links resolve, the Quick start is what CI runs"
+# The install lines: the table's, one for each part, in code spans of its
+# rows; those of the docs' code blocks; the packages of .ci/install.sh (each
+# word its parts echo).
+table_lines=$(grep '^|' docs/building.md | grep -o '`apt-get install [^`]*`' | tr -d '`')
+if [ -z "$table_lines" ]; then
+    echo "docs/building.md: no install lines in its table" >&2
+    failed=1
+fi
+if for document in docs/*.md; do
+    awk '/^[ \t]*```/ { fenced = !fenced; next } fenced && /^[ \t]*apt-get install / { print FNR "\t" $0 }' "$document" |
+        while IFS=$tab read -r line command; do
+            printf '%s\n' "$table_lines" | grep -qxF -- "$command" ||
+                echo "$document:$line: not an install line of docs/building.md's table: $command" >&2
+        done
+done 2>&1 | grep . >&2; then
+    failed=1
+fi
+documented=$(printf '%s\n' "$table_lines" "$(sed -n '/^## Quick start/,/^## /p' README.md | grep '^apt-get')" |
+    sed 's/.*apt-get install//' | tr ' ' '\n' | grep -v '^-' | grep .)
+for package in $(sed -n '/^packages() {/,/^}/p' .ci/install.sh | grep -o 'echo [a-z0-9.+ -]*' | sed 's/^echo //'); do
+    printf '%s\n' "$documented" | grep -qxF -- "$package" || {
+        echo ".ci/install.sh installs $package, which no install line of docs/building.md or the Quick start names" >&2
+        failed=1
+    }
+done
+
+# Figures that go stale: the policy's hashes, and measurements dated by a
+# commit, outside the file whose job they are.
+for document in README.md docs/*.md; do
+    if grep -n "sha256-" "$document" >&2; then
+        echo "$document: the hashes above are the policy's: the release writes it beside the page" >&2
+        failed=1
+    fi
+    if [ "$document" != docs/benchmarks.md ] && grep -nE "commits? [0-9a-f]{7,40}\b" "$document" >&2; then
+        echo "$document: figures of a commit, above, belong in docs/benchmarks.md" >&2
+        failed=1
+    fi
+done
+
+[ "$failed" = 0 ] && echo "README.md and docs/: links resolve, the Quick start is what CI runs, one install line a part, no stale figures"
 exit "$failed"

@@ -18,10 +18,10 @@ need_tools() {
 }
 
 # Prints "mode path" of each file that packaged_files.txt ($1) lists for the
-# format $2 and the package $3, sorted, with CONFIG and VERSION filled in.
+# format $2 and the package $3, sorted, with VERSION filled in.
 wanted_files() {
     awk -v format="$2" -v package="$3" '$1 == format && $2 == package { print $3, $4 }' "$1" |
-        sed "s/CONFIG/$(printf '%s' "$config" | tr '[:upper:]' '[:lower:]')/; s/VERSION/$version/" | sort
+        sed "s/VERSION/$version/" | sort
 }
 
 # Compares the "mode path" lines of a package ($2, a file) with the table's

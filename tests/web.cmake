@@ -44,12 +44,12 @@ foreach(browser chromium firefox webkit)
     set_tests_properties(browser_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 endforeach()
 
-# Where the page may be refused: served with the README's content security
-# policy, without WebAssembly, without JavaScript; WebKit, as above, in an X
-# server of its own.
+# Where the page may be refused: served with its content security policy
+# (tools/page_policy.mjs), without WebAssembly, without JavaScript; WebKit,
+# as above, in an X server of its own.
 foreach(browser chromium firefox webkit)
     set(start_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
-        ${TIMBANG_PAGE} ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+        ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
     if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
         add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
     elseif(browser STREQUAL "webkit")

@@ -120,6 +120,7 @@ expected_tail() {
     # The q comes with the Enter, before the verdict is even written.
     tm send-keys -t run '150 abc' Enter q
     eventually shows 'Terima Kasih Kerana'
+    eventually cursor_at 0,24
     [ "$(screen | tail -n 15)" = "$(expected_tail '150 abc' heavy)" ] || { screen; return 1; }
     stays running
     stays shows 'Terima Kasih Kerana'

@@ -6,10 +6,10 @@
 //
 //   node tools/page_policy.mjs build-web/timbang.html
 //
-// prints the header as a server sends it, the line the README must give. Any
-// change to the page's script or style changes the hashes; the browser tests
-// serve the page with the README's line and fail until it is brought up to
-// date with this one.
+// prints the header as a server sends it. Any change to the page's script or
+// style changes the hashes, so the policy is never written by hand:
+// tools/release.sh writes it beside the page it ships (timbang-<version>.csp),
+// and the start tests serve the page with what this prints.
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -17,8 +17,8 @@ import { fileURLToPath } from 'node:url';
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
 // The scripts that run: no src, and no type or a JavaScript one. A data block
-// such as the WebAssembly's (type="application/wasm") never runs, and no
-// policy applies to it.
+// such as the one that holds the program's WebAssembly as text
+// (type="text/plain") never runs, and no policy applies to it.
 function runs(attributes) {
     const type = /\stype\s*=\s*"([^"]*)"/i.exec(attributes);
     return !/\ssrc\s*=/i.test(attributes) &&

@@ -2,15 +2,16 @@
 # Makes a release: builds amd64 Linux, arm64 Linux (cross, tested under
 # qemu), Windows (cross with MinGW-w64, tested under wine), DOS (g++ in
 # 16-bit mode, tested in DOSBox) and the web page (Emscripten, tested under
-# Node and in Chromium and Firefox), runs each build's tests, and puts every
-# artefact into build-release/dist/ with a SHA256SUMS file:
-#   timbang_<version>-1_amd64.deb, timbang-dev_<version>-1_amd64.deb
-#   timbang_<version>-1_arm64.deb, timbang-dev_<version>-1_arm64.deb
-#   timbang-<version>-1.x86_64.rpm, timbang-devel-<version>-1.x86_64.rpm
-#   timbang-<version>-1.aarch64.rpm, timbang-devel-<version>-1.aarch64.rpm
+# Node and in Chromium, Firefox and WebKit), runs each build's tests, and puts
+# every artefact into build-release/dist/ with a SHA256SUMS file:
+#   timbang_<version>-1_amd64.deb, timbang_<version>-1_arm64.deb
+#   timbang-<version>-1.x86_64.rpm, timbang-<version>-1.aarch64.rpm
 #   timbang-<version>-windows-x86_64.zip
 #   timbang-<version>-dos.zip: TIMBANG.COM, README.TXT and LICENSE, in CR LF
 #   timbang-<version>.html, the page, one self-contained file
+#   timbang-<version>.csp, the Content-Security-Policy header that a web
+#     server sends with the page (tools/page_policy.mjs)
+# This is where CI builds and tests the page.
 #
 # Usage: tools/release.sh [--no-tests] [DIR]
 #   --no-tests  build and package only (the reproducibility check builds so)
@@ -67,10 +68,9 @@ build amd64
 build arm64 --toolchain "$PWD/cmake/toolchain-aarch64-linux-gnu.cmake"
 build windows --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake"
 build dos --toolchain "$PWD/cmake/toolchain-dos.cmake"
-# As the web preset builds it (CMakePresets.json). Its browser tests need
-# puppeteer-core in the source tree (npm ci), and skip themselves without it.
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-build web --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# With the web preset's toolchain. Its browser tests need puppeteer-core and
+# axe-core in the source tree (npm ci), and skip themselves without them.
+build web --toolchain "$PWD/cmake/toolchain-emscripten.cmake"
 
 rm -rf "$out/packages" "$dist"
 package amd64 DEB RPM
@@ -81,6 +81,9 @@ mkdir -p "$dist"
 find "$out/packages" -maxdepth 2 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec cp {} "$dist" \;
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/web/CMakeCache.txt")
 cp "$out/web/timbang.html" "$dist/timbang-$version.html"
+# The policy the page runs under names its inline script and style by their
+# hashes, which change with them: it is written here, for the page as built.
+node tools/page_policy.mjs "$dist/timbang-$version.html" >"$dist/timbang-$version.csp"
 
 # The DOS zip, flat, as DOS users unzip into a directory of their own: the
 # program, its README and the licence, the texts in CR LF for DOS's TYPE and
@@ -105,7 +108,7 @@ fi
 echo "== $dist:" >&2
 (cd "$dist" && ls -l | sed 1d) >&2
 
-# The table of sizes that docs/packaging.md shows, for this commit.
+# The sizes of this commit's artefacts, for docs/benchmarks.md.
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 {
     echo '| artefact | size |'
@@ -116,4 +119,4 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
     echo
     echo "Sizes of commit $commit (\`tools/release.sh\`, which writes this table to \`build-release/sizes.md\`)."
 } >"$out/sizes.md"
-echo "== the sizes, for docs/packaging.md: $out/sizes.md" >&2
+echo "== the sizes, for docs/benchmarks.md: $out/sizes.md" >&2

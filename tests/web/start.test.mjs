@@ -1,10 +1,11 @@
 // The page's start where it may be refused: served with the content security
-// policy that the README gives, in a browser without WebAssembly, in one
+// policy that tools/page_policy.mjs gives (the one the release ships beside
+// it), in a browser without WebAssembly, in one
 // without DecompressionStream, and in one without JavaScript. The page must
 // run under the policy with no error, and say on its status line, or in its
 // <noscript> line, why it cannot run.
 //
-//   node tests/web/start.test.mjs chromium|firefox|webkit PAGE README SCREENSHOT_DIR
+//   node tests/web/start.test.mjs chromium|firefox|webkit PAGE SCREENSHOT_DIR
 //
 // WebKit is driven over WebDriver (tests/web/webdriver.mjs, under xvfb-run),
 // which can neither run a script in the page before the page's own nor start
@@ -20,11 +21,11 @@ import { basename, dirname, resolve } from 'node:path';
 
 import { launch } from './browsers.mjs';
 import { serve } from './static_server.mjs';
-import { header } from '../../tools/page_policy.mjs';
+import { page_policy } from '../../tools/page_policy.mjs';
 
-const [browser_name, page_file, readme_file, screenshot_dir] = process.argv.slice(2);
-if (!browser_name || !page_file || !readme_file || !screenshot_dir) {
-    console.error('usage: start.test.mjs chromium|firefox|webkit PAGE README SCREENSHOT_DIR');
+const [browser_name, page_file, screenshot_dir] = process.argv.slice(2);
+if (!browser_name || !page_file || !screenshot_dir) {
+    console.error('usage: start.test.mjs chromium|firefox|webkit PAGE SCREENSHOT_DIR');
     process.exit(2);
 }
 
@@ -42,12 +43,10 @@ const can = {
 };
 const cannot = (what) => `${browser_name}'s driver cannot ${what}`;
 
-const prefix = 'Content-Security-Policy: ';
-const readme_lines = readFileSync(readme_file, 'utf8').split('\n').filter((line) => line.startsWith(prefix));
-const readme_policy = readme_lines.length === 1 ? readme_lines[0].slice(prefix.length) : null;
+const policy = page_policy(readFileSync(page_file, 'utf8'));
 // The same policy without the one source that lets the page compile its
 // WebAssembly: the control that shows the policy is enforced at all.
-const no_wasm_policy = readme_policy?.replace(" 'wasm-unsafe-eval'", '');
+const no_wasm_policy = policy.replace(" 'wasm-unsafe-eval'", '');
 
 const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
 const no_webassembly = `${why}WebAssembly dimatikan, atau tidak disokong olehnya.`;
@@ -61,8 +60,8 @@ before(async () => {
     const directory = dirname(resolve(page_file));
     servers = {
         plain: await serve(directory),
-        policy: await serve(directory, { 'content-security-policy': readme_policy ?? "default-src 'none'" }),
-        no_wasm: await serve(directory, { 'content-security-policy': no_wasm_policy ?? "default-src 'none'" }),
+        policy: await serve(directory, { 'content-security-policy': policy }),
+        no_wasm: await serve(directory, { 'content-security-policy': no_wasm_policy }),
     };
 });
 after(async () => {
@@ -107,18 +106,10 @@ const status_shown = (page) =>
 const mode_is = (page, mode) =>
     page.waitForFunction((m) => document.getElementById('screen').dataset.mode === m, { timeout: 15000 }, mode);
 
-test('the README gives, on a line of its own, the policy the page needs', () => {
-    assert.equal(readme_lines.length, 1, `the README must have one line starting "${prefix}"`);
-    const needed = header(readFileSync(page_file, 'utf8'));
-    assert.equal(readme_lines[0], needed,
-        `the README's policy is not the page's: give this line instead (node tools/page_policy.mjs ${page_file}):\n${needed}\n`);
-});
-
-test("served with exactly the README's policy, a whole weighing with no error and nothing refused", async (t) => {
-    assert.ok(readme_policy, 'the README gives a policy');
+test('served with exactly the policy it is shipped with, a whole weighing with no error and nothing refused', async (t) => {
     const { page, errors, response, listened } = await open_tab(browser, url_of(servers.policy));
     if (can.headers) {
-        assert.equal(response.headers()['content-security-policy'], readme_policy, 'the page came with the policy');
+        assert.equal(response.headers()['content-security-policy'], policy, 'the page came with the policy');
     }
     await mode_is(page, 'line');
     assert.equal(await page.$eval('#screen .row:nth-child(4)', (row) => row.textContent.trimEnd()), prompt.trimEnd());
