@@ -26,12 +26,12 @@ set(TIMBANG_NODE_LINK_OPTIONS
     -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
 # No RTTI: nothing uses it, and the type information of the byte source's
-# vtable would bring in the C++ ABI's walkers of class hierarchies, 1.8 KB of
-# the page's WebAssembly. -Oz, as the page is linked (below): compiled at -O3,
-# the reader's loops are unrolled and fast_float's inlined, 7.5 KB more
-# WebAssembly for a run that reads one line. -flto: optimised as one program
-# at the link, with the C library's LTO build (in Debian's emscripten), 1.5 KB
-# less. The Node build and the unit tests link the same reader, so the
+# vtable would bring in the C++ ABI's walkers of class hierarchies. -Oz, as
+# the page is linked (below): at -O3 the reader's loops are unrolled and
+# fast_float's inlined, much more WebAssembly to download and compile for a
+# run that reads one line. -flto: optimised as one program at the link, with
+# the C library's LTO build (in Debian's emscripten), which drops what no
+# path reaches. docs/benchmarks.md has what each saves, as measured. The Node build and the unit tests link the same reader, so the
 # float32 corpus checks the reader that the page runs.
 foreach(target timbang timbang_dialogue timbang_reader timbang_verdict)
     target_compile_options(${target} PRIVATE -fno-rtti -Oz -flto)
@@ -59,12 +59,11 @@ target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK
 #   --one-caller-inline-max-function-size=20
 #                at -Oz binaryen inlines a function that has one caller
 #                whatever its size, and main held the whole dialogue, the
-#                reader and fast_float: 12.9 KB that the browser compiles at
-#                main's first call, before the prompt, though most of it runs
-#                only after the entry. With their own functions, each is
-#                compiled when first called: about half a millisecond less
-#                before the prompt, for 2.8 KB more WebAssembly and 120 bytes
-#                more of the gzipped page.
+#                reader and fast_float, which the browser compiles at main's
+#                first call, before the prompt, though most of it runs only
+#                after the entry. With their own functions, each is compiled
+#                when first called, after the prompt, for a little more
+#                WebAssembly (docs/benchmarks.md).
 set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${web_library})
 target_link_options(timbang PRIVATE ${web_link_options} -flto
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang

@@ -94,7 +94,9 @@ dos_zip=$dist/timbang-$version-dos.zip
 stage=$out/packages/dos
 mkdir -p "$stage"
 cp "$out/dos/TIMBANG.COM" "$stage/TIMBANG.COM"
-sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/README-dos.txt >"$stage/README.TXT"
+# The copyright line as LICENSE has it, its one home.
+copyright=$(grep -m 1 '^Copyright' LICENSE)
+sed -e "s/@VERSION@/$version/" -e "s/@COPYRIGHT@/$copyright/" -e 's/$/\r/' packaging/README-dos.txt >"$stage/README.TXT"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE"
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 touch -d "@$epoch" "$stage/TIMBANG.COM" "$stage/README.TXT" "$stage/LICENSE"

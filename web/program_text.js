@@ -6,9 +6,9 @@
 // hands the text back as it stands, and the page stays all ASCII, which the
 // browser decodes and parses on its fast path: one byte a character, where
 // a single character from 0x80 up would make the whole page two. Deflated
-// first, the text has a quarter fewer characters than the program has
-// bytes, and gzipped, it takes hardly more than the bytes' own gzip (base64
-// of the bytes themselves takes 4 KB more, one character a byte 2.7 KB).
+// first, the text has fewer characters than the program has bytes, and
+// gzipped, it takes hardly more than the bytes' own gzip, less than base64
+// of the bytes themselves or one character a byte (docs/benchmarks.md).
 //
 // The browser does the work: Uint8Array.fromBase64 (atob where it is
 // missing) and DecompressionStream, whose every step is a promise's, so
