@@ -14,9 +14,13 @@ packages() {
     # libclang-rt-14-dev holds libFuzzer and the sanitizer runtimes.
     fuzz) echo clang libclang-rt-14-dev ;;
     # The cross compilers and what runs their builds' tests; googletest's
-    # sources, built by each cross compiler; unzip for the zip's test.
-    release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip ;;
+    # sources, built by each cross compiler; unzip for the zip's test, zip
+    # for the DOS zip.
+    release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip zip ;;
     reproducible) echo diffoscope-minimal ;;
+    # The DOS build's tests: DOSBox, headless or in a virtual X display with
+    # keys typed by xdotool, driven by bats.
+    dos) echo dosbox xvfb xdotool bats ;;
     # Emscripten brings Node; npm, unless one came with another Node; esbuild
     # bundles the page's scripts. The browsers for the page's tests; WebKit's through its WebDriver, in a
     # virtual X display.

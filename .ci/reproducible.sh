@@ -3,7 +3,7 @@
 # cloned twice, into directories of different names and depths, and each
 # clone is built and packaged by tools/release.sh (without its tests), the
 # second later, in another time zone and with another umask. Every artefact
-# of dist/ (the packages, the zip, the page and SHA256SUMS: 11 files) and each
+# of dist/ (the packages, the two zips, the page and SHA256SUMS: 12 files) and each
 # program as built must be identical, compared with cmp; where they differ,
 # diffoscope shows its first lines of the difference.
 set -eu
@@ -24,7 +24,7 @@ git clone --quiet --no-hardlinks . "$second"
 
 differ=0
 compared=0
-for file in $(cd "$first/out" && ls dist/* amd64/timbang arm64/timbang windows/timbang.exe); do
+for file in $(cd "$first/out" && ls dist/* amd64/timbang arm64/timbang windows/timbang.exe dos/TIMBANG.COM); do
     compared=$((compared + 1))
     if cmp "$first/out/$file" "$second/out/$file"; then
         echo "same bytes: $file"
@@ -40,7 +40,7 @@ done
     echo "the two builds made different artefacts" >&2
     differ=1
 }
-[ "$compared" -ge 14 ] || { echo "only $compared artefacts were made" >&2; exit 1; }
+[ "$compared" -ge 16 ] || { echo "only $compared artefacts were made" >&2; exit 1; }
 if [ "$differ" = 1 ]; then
     echo "two builds of $(git rev-parse --short HEAD) differ" >&2
     exit 1

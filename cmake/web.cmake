@@ -2,21 +2,20 @@
 # screen in one self-contained page, and timbang_node.js, the same program
 # for Node, which the tests run in pipes.
 
-# Both builds pause in the same two places with Asyncify: the entry's read and
-# the key wait on the page (under Node the read is a plain read(2) and there
-# is no wait).
-set(web_asyncify_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
-# Asyncify takes every indirect call for a way to a pause, so that by default
-# it instruments the C library's stdio (each write goes through a function
-# pointer) and whatever calls it: 9 KB of the page's 50 KB of WebAssembly,
-# much of it in main, which the browser compiles before the prompt can stand.
-# Only the program's own code is ever on the stack in a pause (main, the
-# reader, the byte source behind its virtual call, the read function behind
-# text_input's pointer), so the indirect calls that Asyncify follows are those
-# of main and of namespace timbang. A call to a pausing function through a
-# pointer from anywhere else (std::function, say) would break the page's
-# read: the browser tests would show it.
-set(page_asyncify_options -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['main','timbang::*']")
+# Both programs are linked with the console's JavaScript half (its one
+# --js-library), and pause in the same two places with Asyncify: the entry's
+# read and the key wait on the page (under Node the read is a plain read(2)
+# and there is no wait). The imports that pause are the library's functions
+# that call Asyncify.handleSleep; the library fails the link if one is missing
+# here. What else may pause, Asyncify decides by its analysis of the whole
+# program: every function that can reach a pausing import, an indirect call
+# counting as one that may (the dialogue reaches the key wait through the
+# console's virtual call, the reader the read through the byte source's and
+# text_input's function pointer). No list of names to keep in step with the
+# code, and no function left out of it by the way the compiler names it.
+set(web_library ${PROJECT_SOURCE_DIR}/src/web/system_console.js)
+set(web_link_options --js-library ${web_library}
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
 
 # What runs under Node reaches the real files and standard streams
 # (NODERAWFS, through Emscripten's file system layer). The WebAssembly is
@@ -40,16 +39,18 @@ endforeach()
 
 add_executable(timbang_node ${program_sources})
 target_link_libraries(timbang_node PRIVATE timbang_dialogue)
+target_include_directories(timbang_node PRIVATE ${program_include_directory})
 target_compile_options(timbang_node PRIVATE -fno-rtti)
-target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_LINK_OPTIONS})
+set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${web_library})
+target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK_OPTIONS})
 
 # The page's program: timbang.mjs, Emscripten's module factory as an ES
 # module, and timbang.wasm; the page (below) carries both.
 #   MODULARIZE   each run is a new instance of the program, as a process is:
 #                "weigh again" starts one on the same screen.
 #   EXIT_RUNTIME the end of a run reaches the page (onExit) with its status.
-#   FILESYSTEM=0 no file system layer: src/console_web.js hands the streams'
-#                bytes to the page.
+#   FILESYSTEM=0 no file system layer: src/web/system_console.js hands the
+#                streams' bytes to the page.
 #   emmalloc     the small allocator: the program allocates a few bytes.
 #   INCOMING_MODULE_JS_API  only what the page hands the factory is read.
 #   DYNAMIC_EXECUTION=0     no eval: a content security policy need not allow it.
@@ -64,13 +65,12 @@ target_link_options(timbang_node PRIVATE ${web_asyncify_options} ${TIMBANG_NODE_
 #                compiled when first called: about half a millisecond less
 #                before the prompt, for 2.8 KB more WebAssembly and 120 bytes
 #                more of the gzipped page.
-set(page_library ${PROJECT_SOURCE_DIR}/src/console_web.js)
-set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${page_library})
-target_link_options(timbang PRIVATE ${web_asyncify_options} ${page_asyncify_options} -flto
+set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${web_library})
+target_link_options(timbang PRIVATE ${web_link_options} -flto
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
     -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
     "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0
-    -Oz -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20 --js-library ${page_library})
+    -Oz -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
 # The page: web/shell.html with the program and the page's scripts put in
 # (cmake/web_page.mjs), bundled by Debian's esbuild.

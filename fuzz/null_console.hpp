@@ -1,6 +1,6 @@
 // A console with no terminal behind it, so that the dialogue runs inside the
 // fuzzer: the standard output and error are strings, there is no key to
-// wait for and no screen to clear.
+// wait for and so no screen to clear.
 #pragma once
 
 #include "console.hpp"
@@ -19,7 +19,7 @@ public:
 
     bool entry_is_typed() const noexcept override { return false; }
     bool has_terminal() const noexcept override { return false; }
-    void wait_for_key() noexcept override {}
+    bool wait_for_key() noexcept override { return false; }
     void clear_screen() noexcept override {}
 
     std::string out;  // what was written to the standard output

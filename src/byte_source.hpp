@@ -2,9 +2,23 @@
 // program, a string in the tests.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace timbang {
+
+// What one raw read of the system's got: `size` bytes; or, with size 0, the
+// end of the input (error 0) or a read that failed (the system's error
+// number).
+struct raw_block {
+    std::size_t size = 0;
+    int error = 0;
+};
+
+// Reads the next raw bytes, as many as the system hands over at once (from a
+// terminal, one line), at most into.size(): what a platform's console gives
+// the text-mode input (text_input.hpp) to read from.
+using raw_read = raw_block (*)(std::span<char> into);
 
 class byte_source {
 public:

@@ -39,8 +39,8 @@ std::optional<exit_status> answer_command_line(int argc, const char* const* argv
     }
     output out(console);
     out.put(answer);
-    if (const int error = out.finish(); error != 0) {
-        report_failed_output(error, console);
+    if (!out.finish()) {
+        out.report_failure();
         return exit_status::output_failed;
     }
     return exit_status::success;

@@ -1,7 +1,12 @@
 // What the dialogue meets the world through: the standard streams as the
 // program writes them, and the terminal the user sits at. No system types:
-// the program's own console (system_console.hpp, one implementation file per
+// the program's own console (src/<platform>/system_console.hpp, one for each
 // platform) is one implementation; a test, or the fuzzer, brings another.
+//
+// What the console does and what the dialogue decides: the console only
+// reports and acts (whether a key came, the clear itself); the dialogue
+// decides from what it reports, so that no platform has to enforce the
+// dialogue's rules on its own.
 #pragma once
 
 #include <span>
@@ -38,11 +43,14 @@ public:
 
     // Waits for one key pressed from now on, without echo; every key counts,
     // Ctrl-C included, and a key sent as several bytes is taken whole.
-    virtual void wait_for_key() noexcept = 0;
+    // True when a key ended the wait; false when none came: there is no
+    // terminal to wait at, or it could not be had, or it went away.
+    [[nodiscard]] virtual bool wait_for_key() noexcept = 0;
 
     // Blanks the screen in the colours it had when the run began and puts the
-    // cursor at the top-left corner. Only after a wait that a key ended: a
-    // screen wiped with no key pressed takes away what the user was reading.
+    // cursor at the top-left corner. The dialogue calls it only after a wait
+    // that a key ended: a screen wiped with no key pressed takes away what the
+    // user was reading.
     virtual void clear_screen() noexcept = 0;
 
 protected:

@@ -21,66 +21,71 @@ constexpr std::string_view no_weight = "\n!! Tiada berat dimasukkan\n";
 
 }  // namespace
 
-timbang::exit_status timbang::run_dialogue(console& console, byte_source& input) {
-    timbang::output out(console);
-    // A file that takes both streams (2>&1, nohup) would begin with the
-    // message, since the error stream is written at once and the output
-    // buffered to the end. In the verdict line's place in the output, it
-    // stands where the screen shows it.
-    const bool one_file = console.output_and_error_are_one_file();
-    const auto say = [&](std::string_view message) {
-        if (one_file) {
-            out.put(message);
-        } else {
-            timbang::complain(message, console);
-        }
-    };
+namespace timbang {
+namespace {
+
+// A run whose output is lost ends at once, with the one line that says why:
+// waiting for an entry or a key that nobody can see the reason for would
+// only leave the person at a blank screen.
+exit_status lost(output& out) noexcept {
+    out.report_failure();
+    return exit_status::output_failed;
+}
+
+}  // namespace
+
+exit_status run_dialogue(console& console, byte_source& input) {
+    output out(console);
     out.put(title_frame);
     out.put(title);
     out.put(title_frame);
     out.put(prompt);
-    if (console.entry_is_typed()) {
-        out.flush();  // the prompt, before the user types
+    if (!out.ready_for(waiting_on::entry)) {
+        return lost(out);
     }
 
-    const timbang::read_result entry = timbang::read_weight(input);
+    const read_result entry = read_weight(input);
     std::optional<timbang::verdict> verdict;
     // An entry cut short by a failed read is not judged: the number may go on
     // in what could not be read.
     const int read_error = input.read_error();
-    if (read_error == 0 && entry.status == timbang::read_status::number) {
+    if (read_error == 0 && entry.status == read_status::number) {
         const float berat = entry.value;
-        verdict = timbang::judge_weight(berat);
+        verdict = judge_weight(berat);
     }
     if (verdict) {
-        out.put(timbang::verdict_text(*verdict));
+        out.put(verdict_text(*verdict));
     } else if (read_error != 0) {
         // On a line of its own, as the other messages in the verdict's place.
-        say("\n");
-        say(timbang::failure_line("gagal membaca input standard", read_error).text());
+        out.say("\n");
+        out.say(failure_line("gagal membaca input standard", read_error).text());
     } else {
         // Nothing unread is judged: no number, a NaN, or no entry at all.
-        say(entry.status == timbang::read_status::end_of_input ? no_weight : not_a_number);
+        out.say(entry.status == read_status::end_of_input ? no_weight : not_a_number);
     }
 
     out.put(credit);
     out.put(thanks_frame);
     out.put(thanks);
     out.put(thanks_frame);
-    if (console.has_terminal()) {
-        out.flush();  // the verdict and the thank-you, before the key
+    if (!out.ready_for(waiting_on::key)) {
+        return lost(out);
     }
 
-    console.wait_for_key();
-    console.clear_screen();
+    // The screen is cleared only after a key: wiped with no key pressed, it
+    // would take away what the person was reading.
+    if (console.wait_for_key()) {
+        console.clear_screen();
+    }
 
     // With no terminal, a file receives the whole output only now.
-    if (const int error = out.finish(); error != 0) {
-        timbang::report_failed_output(error, console);
-        return exit_status::output_failed;
+    if (!out.finish()) {
+        return lost(out);
     }
     if (read_error != 0) {
         return exit_status::input_failed;
     }
     return verdict ? exit_status::success : exit_status::no_weight;
 }
+
+}  // namespace timbang

@@ -5,9 +5,6 @@
 #include "system_console.hpp"
 #include "text_input.hpp"
 
-// In namespace timbang: on the web page the run pauses within it, and the
-// pauses are followed through the program's own namespace (cmake/web.cmake).
-namespace timbang {
 namespace {
 
 timbang::exit_status weigh(int argc, char* argv[]) {
@@ -16,17 +13,16 @@ timbang::exit_status weigh(int argc, char* argv[]) {
     if (const auto status = timbang::answer_command_line(argc, argv, console)) {
         return *status;
     }
-    timbang::text_input input(timbang::read_standard_input, console.entry_is_typed()
-                                                                ? timbang::carriage_return::ends_line
-                                                                : timbang::carriage_return::dropped);
+    timbang::text_input input(&timbang::system_console::read_input, console.entry_is_typed()
+                                                                        ? timbang::carriage_return::ends_line
+                                                                        : timbang::carriage_return::dropped);
     return timbang::run_dialogue(console, input);
 }
 
 }  // namespace
-}  // namespace timbang
 
 int main(int argc, char* argv[]) {
     // The console is closed, and the terminal left as the run found it,
     // before the run ends.
-    return timbang::end_run(timbang::weigh(argc, argv));
+    return timbang::system_console::end_run(weigh(argc, argv));
 }

@@ -1,6 +1,15 @@
-// The standard output as the program writes it: texts as data, kept in a
-// buffer of the program's own, and the first write error kept for the one
-// message that reports it.
+// The standard streams as the program writes them: the texts of the
+// standard output, held in a buffer of the program's own, and the messages
+// that stand in the verdict line's place. Everything about when what is
+// written lands where is decided here:
+//   - a terminal shows each text of the output as it is written;
+//   - a file or a pipe gets the output in one write at the end, or earlier
+//     where a person is waited on who must see it (ready_for);
+//   - whatever the output holds is written out before anything goes to the
+//     standard error, so that a screen showing both shows them in the
+//     dialogue's order;
+//   - after a failed write nothing more of the output is written, and the
+//     first error is the one reported.
 #pragma once
 
 #include "console.hpp"
@@ -14,19 +23,23 @@
 
 namespace timbang {
 
+// Whom the run is about to wait on.
+enum class waiting_on {
+    entry,  // the weight, to be typed
+    key,    // the key that ends the run
+};
+
 class output {
 public:
     // Larger than the whole transcript of any run (384 bytes and a message),
-    // so that a file or a pipe gets the whole output in one write, at the end
-    // of the run. A terminal instead shows each text as it is written
-    // (at_once_). Before the run waits on a person (the entry typed at a
-    // terminal, the key), the dialogue writes out what is held, so that the
-    // person sees it whatever the standard output is (`timbang | tee log`).
+    // so that a file or a pipe gets the whole output in one write.
     static constexpr std::size_t buffer_size = 512;
 
-    explicit output(console& to) noexcept : console_(to), at_once_(to.output_is_terminal()) {}
+    explicit output(console& to) noexcept
+        : console_(to), at_once_(to.output_is_terminal()), one_file_(to.output_and_error_are_one_file()) {}
 
-    // Texts are written as data, never as a format.
+    // A text of the standard output. Texts are written as data, never as a
+    // format.
     void put(std::string_view text) noexcept {
         while (!text.empty()) {
             const std::size_t taken = std::min(text.size(), buffer_.size() - used_);
@@ -42,8 +55,51 @@ public:
         }
     }
 
-    // Writes out what the buffer holds. After a failed write nothing more is
-    // written: what followed would not stand in its place.
+    // A message in the verdict line's place. A file that takes both streams
+    // (2>&1, nohup) gets it in the output, where it stands in the dialogue's
+    // order; the standard error would put it ahead of the buffered output.
+    void say(std::string_view message) noexcept {
+        if (one_file_) {
+            put(message);
+        } else {
+            complain(message);
+        }
+    }
+
+    // Before the run waits on a person, what the output holds is written out
+    // where the person could see it: the prompt before an entry typed at a
+    // terminal, the verdict and the thank-you before the key at a terminal
+    // (`timbang | tee log` included). False once a write has failed: a run
+    // whose output is lost has nothing to wait for.
+    [[nodiscard]] bool ready_for(waiting_on who) noexcept {
+        const bool seen = who == waiting_on::entry ? console_.entry_is_typed() : console_.has_terminal();
+        if (seen) {
+            flush();
+        }
+        return error_ == 0;
+    }
+
+    // Writes out what is still held, at the end of the run. False once a
+    // write has failed.
+    [[nodiscard]] bool finish() noexcept {
+        flush();
+        return error_ == 0;
+    }
+
+    // The one line on the standard error for an output that could not be
+    // written, with the first error met.
+    void report_failure() noexcept;
+
+private:
+    // Nothing is left to tell of an error stream that cannot be written: its
+    // failure is ignored.
+    void complain(std::string_view message) noexcept {
+        flush();
+        console_.write_error(message);
+    }
+
+    // After a failed write nothing more is written: what followed would not
+    // stand in its place.
     void flush() noexcept {
         if (used_ > 0 && error_ == 0) {
             error_ = console_.write_output(std::span(buffer_).first(used_));
@@ -51,15 +107,9 @@ public:
         used_ = 0;
     }
 
-    // Writes out what the buffer still holds. Returns the first error met, 0 if none.
-    int finish() noexcept {
-        flush();
-        return error_;
-    }
-
-private:
     console& console_;
     bool at_once_;
+    bool one_file_;
     int error_ = 0;
     std::size_t used_ = 0;
     std::array<char, buffer_size> buffer_{};
@@ -93,15 +143,8 @@ private:
     std::size_t size_ = 0;
 };
 
-// A message on the standard error. Nothing is left to tell of an error
-// stream that cannot be written: its failure is ignored.
-inline void complain(std::string_view message, console& to) noexcept {
-    to.write_error(message);
-}
-
-// The one line on the standard error for an output that could not be written.
-inline void report_failed_output(int error, console& to) noexcept {
-    complain(failure_line("gagal menulis output standard", error).text(), to);
+inline void output::report_failure() noexcept {
+    complain(failure_line("gagal menulis output standard", error_).text());
 }
 
 }  // namespace timbang

@@ -12,17 +12,6 @@
 
 namespace timbang {
 
-// What one raw read got: `size` bytes; or, with size 0, the end of the input
-// (error 0) or a read that failed (the system's error number).
-struct raw_block {
-    std::size_t size = 0;
-    int error = 0;
-};
-
-// Reads the next raw bytes, as many as the system hands over at once (from a
-// terminal, one line), at most into.size().
-using raw_read = raw_block (*)(std::span<char> into);
-
 // What a carriage return is in the input.
 enum class carriage_return {
     dropped,    // from a file or a pipe, as text mode drops it

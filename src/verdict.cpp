@@ -1,6 +1,7 @@
 #include "timbang/verdict.hpp"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace timbang {
 
@@ -12,8 +13,15 @@ constexpr float upper = 100.0F;
 
 std::optional<verdict> judge_weight(float berat) noexcept {
     // Tested first so that no comparison ever sees a NaN (and raises the
-    // invalid-operation flag).
-    if (std::isnan(berat)) {
+    // invalid-operation flag). By its bits, all ones in the exponent and a
+    // fraction that is not zero, rather than by comparing it with itself:
+    // an emulated coprocessor (DOSBox's) compares a NaN as a number.
+    constexpr std::uint32_t magnitude_bits = 0x7fff'ffff;
+    constexpr std::uint32_t infinity_bits = 0x7f80'0000;
+    // Copied, not std::bit_cast: the web build's C++ library has none.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &berat, sizeof bits);
+    if ((bits & magnitude_bits) > infinity_bits) {
         return std::nullopt;
     }
     // Each range is closed at its lower end, so that 40, 70 and 100 (and

@@ -1,4 +1,4 @@
-#include "console_colours_windows.hpp"
+#include "windows/console_colours.hpp"
 
 #include <gtest/gtest.h>
 

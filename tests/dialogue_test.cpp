@@ -33,20 +33,23 @@ struct place {
     bool one_file;  // the standard output and error are one file (2>&1)
     bool entry_is_typed;
     bool has_terminal;
+    bool key_comes;  // the key wait ends with a key
 };
 
 // Every stream a file, no terminal at all: `timbang < in > out 2> err` from cron.
-constexpr place no_terminal{false, false, false, false};
+constexpr place no_terminal{false, false, false, false, false};
 // Both streams into one file: `timbang < in > out 2>&1`, no terminal.
-constexpr place one_file{false, true, false, false};
+constexpr place one_file{false, true, false, false, false};
 // Typed at a terminal that shows the output: `timbang`.
-constexpr place at_terminal{true, false, true, true};
+constexpr place at_terminal{true, false, true, true, true};
+// The same, the terminal gone (hung up, or taken by another) before a key came.
+constexpr place terminal_lost{true, false, true, true, false};
 // Typed at a terminal, the output into a pipe: `timbang | tee log`.
-constexpr place through_tee{false, false, true, true};
+constexpr place through_tee{false, false, true, true, true};
 // From files, at a terminal for the key: `timbang < in > out`.
-constexpr place files_at_terminal{false, false, false, true};
+constexpr place files_at_terminal{false, false, false, true, true};
 // Shown on a terminal that is no controlling one (setsid): no key wait.
-constexpr place output_shown_only{true, false, false, false};
+constexpr place output_shown_only{true, false, false, false, false};
 
 // Records each call as a word: "out" and "err" (a write to that stream),
 // "read" (by the entry, below), "wait", "clear". Calls of one kind in a row
@@ -78,7 +81,10 @@ public:
 
     bool entry_is_typed() const noexcept override { return where_.entry_is_typed; }
     bool has_terminal() const noexcept override { return where_.has_terminal; }
-    void wait_for_key() noexcept override { note("wait"); }
+    bool wait_for_key() noexcept override {
+        note("wait");
+        return where_.key_comes;
+    }
     void clear_screen() noexcept override { note("clear"); }
 
     void note(const std::string& call) {
@@ -142,7 +148,7 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
     } rows[] = {
         // Each verdict, and where the output stands against the read and the key.
         {"a file gets its output once, at the end", no_terminal, "65\n", 0, {},
-         transcript("passable.out"), "", exit_status::success, "read wait clear out"},
+         transcript("passable.out"), "", exit_status::success, "read wait out"},
         {"a terminal shows the prompt before the read, the rest before the key", at_terminal, "39.9\n", 0, {},
          transcript("light.out"), "", exit_status::success, "out read out wait clear"},
         {"through a pipe, the person still sees the prompt and the thank-you", through_tee, "70\n", 0, {},
@@ -150,37 +156,48 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         {"into a file, written out before the key", files_at_terminal, "100\n", 0, {},
          transcript("heavy.out"), "", exit_status::success, "read out wait clear"},
         {"on a terminal, each text as it is written", output_shown_only, "65 kg\n", 0, {},
-         transcript("passable.out"), "", exit_status::success, "out read out wait clear"},
+         transcript("passable.out"), "", exit_status::success, "out read out wait"},
 
-        // No verdict: the message on the standard error, in its place.
+        // The clear only after a key: a wait that no key ended leaves the screen.
+        {"the terminal gone before the key: no clear", terminal_lost, "65\n", 0, {},
+         transcript("passable.out"), "", exit_status::success, "out read out wait"},
+
+        // No verdict: the message on the standard error, in its place, after
+        // whatever the output held before it.
         {"no number, at a terminal", at_terminal, "abc\n", 0, {},
          not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "out read err out wait clear"},
+        {"no number from a file, the output into a pipe at a terminal", files_at_terminal, "abc\n", 0, {},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out err out wait clear"},
         {"no entry, into files", no_terminal, "", 0, {},
-         no_weight, transcript("no_weight.err"), exit_status::no_weight, "read err wait clear out"},
+         no_weight, transcript("no_weight.err"), exit_status::no_weight, "read out err wait out"},
         {"a NaN is no number", no_terminal, "-NAN\n", 0, {},
-         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read err wait clear out"},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out err wait out"},
 
         // Both streams in one file: the message in the verdict line's place.
         {"no number, one file", one_file, "abc\n", 0, {},
-         transcript("not_a_number.both"), "", exit_status::no_weight, "read wait clear out"},
+         transcript("not_a_number.both"), "", exit_status::no_weight, "read wait out"},
         {"no entry, one file", one_file, "", 0, {},
-         transcript("no_weight.both"), "", exit_status::no_weight, "read wait clear out"},
+         transcript("no_weight.both"), "", exit_status::no_weight, "read wait out"},
         {"a verdict, one file", one_file, "65\n", 0, {},
-         transcript("passable.out"), "", exit_status::success, "read wait clear out"},
+         transcript("passable.out"), "", exit_status::success, "read wait out"},
 
         // An input that could not be read: the entry cut short is not judged.
         {"a failed read", no_terminal, "6", EIO, {},
-         no_weight, failed_read(EIO), exit_status::input_failed, "read err wait clear out"},
+         no_weight, failed_read(EIO), exit_status::input_failed, "read out err wait out"},
 
-        // A failed write: its first error is the one reported, and nothing
-        // more is written after it.
+        // A failed write: its first error is the one reported, at once, and
+        // nothing more is written after it; the run waits for no entry and no
+        // key that nobody could see the reason for.
         {"the first of several failed writes, at a terminal", at_terminal, "65\n", 0, {ENOSPC, EIO, 0, EPIPE},
-         "", failed_write(ENOSPC), exit_status::output_failed, "out read wait clear err"},
+         "", failed_write(ENOSPC), exit_status::output_failed, "out err"},
+        {"a pipe gone at the prompt, typed at a terminal", through_tee, "65\n", 0, {EPIPE},
+         "", failed_write(EPIPE), exit_status::output_failed, "out err"},
+        {"a file that fails before the key", files_at_terminal, "65\n", 0, {ENOSPC},
+         "", failed_write(ENOSPC), exit_status::output_failed, "read out err"},
         {"a failed write into a file", no_terminal, "65\n", 0, {EPIPE},
-         "", failed_write(EPIPE), exit_status::output_failed, "read wait clear out err"},
+         "", failed_write(EPIPE), exit_status::output_failed, "read wait out err"},
         {"a failed write wins over a failed read", no_terminal, "", EIO, {ENOSPC},
-         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed,
-         "read err wait clear out err"},
+         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed, "read out err"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -194,20 +211,11 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
     }
 }
 
-constexpr const char* version_text =
-    "timbang " TIMBANG_VERSION "\n"
-    "Lesen MIT: Copyright (c) 2026 the timbang authors\n";
-
-constexpr const char* help_text =
-    "Penggunaan: timbang\n"
-    "Menimbang berat anda: timbang meminta berat anda, membaca satu nombor dan\n"
-    "memberi satu daripada empat keputusan, lalu menunggu satu kekunci dan\n"
-    "mengosongkan skrin. Ia tidak menerima argumen; selain --help dan --version,\n"
-    "argumen diabaikan. Panduan penuh: man timbang. Status keluar: 0 jika\n"
-    "keputusan diberi, 1 jika tiada berat yang sah, 2 jika output standard gagal\n"
-    "ditulis, 3 jika input standard gagal dibaca.\n";
-
 TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
+    const std::string version_text = transcript("version.out");
+    const std::string help_text = transcript("help.out");
+    // The transcript follows the project's version, which the program prints.
+    EXPECT_EQ(version_text.substr(0, version_text.find('\n') + 1), "timbang " TIMBANG_VERSION "\n");
     const struct {
         std::vector<const char*> arguments;  // after the program's name
         place where;

@@ -71,6 +71,28 @@ check_run() {
 ROWS
 }
 
+@test "a number across a block's end, at every place in it: the verdict of the whole number" {
+    # The input is taken 512 bytes at a time. Each number is put so that the
+    # 512th or the 1024th byte of its line falls before each of its
+    # characters in turn, before its line feed, and on its line feed (the
+    # line ending exactly there), behind blanks or, for the last, leading
+    # zeros that are part of the number.
+    local mark number outcome at pad entry
+    for mark in 512 1024; do
+        while IFS='|' read -r number outcome pad; do
+            for ((at = 0; at <= ${#number} + 1; ++at)); do
+                entry=$(printf "%$((mark - at))s" '' | tr ' ' "$pad")$number
+                echo "entry: $((mark - at)) times '$pad', then $number"
+                check_run "$entry\n" "$outcome" 0
+            done
+        done <<'ROWS'
++6.5e+1|passable| 
+-INF|light| 
+6.5e+1|passable|0
+ROWS
+    done
+}
+
 @test "a whole run is 384, 379 or 381 characters" {
     local crlf_extra=0
     [ "${TIMBANG_CRLF:-0}" = 1 ] && crlf_extra=16

@@ -491,7 +491,9 @@ ROWS
     printf '65\n' >"$dir/65"
     printf 'abc\n' >"$dir/abc"
     mkdir "$dir/no-terminal"
-    while IFS='|' read -r closed want_status; do
+    # A closed standard output is an output lost: the run says so and ends at
+    # once, with no key to wait for. Any other closed stream, a key as usual.
+    while IFS='|' read -r closed want_status key_wait; do
         redirections="$closed"
         echo "redirections: $redirections"
         # With no terminal: in a session of its own, as in the pipe tests.
@@ -500,18 +502,21 @@ ROWS
         [ "$status" -eq "$want_status" ] || { echo "with no terminal: status $status"; return 1; }
         # In the terminal: no message on the screen, the wait and the key.
         start_run
-        wait_for_key_wait
-        screen_lacks 'Berat'
-        keys x
+        if [ "$key_wait" = wait ]; then
+            wait_for_key_wait
+            screen_lacks 'Berat'
+            keys x
+        fi
         wait_for_end
+        screen_lacks 'Berat'
         check_end "$want_status"
         if [ -e "$dir/no-terminal/err" ]; then
             cmp "$dir/no-terminal/err" "$run/err" || { echo "in the terminal: $(cat "$run/err")"; return 1; }
         fi
     done <<ROWS
-<'$dir/65' >&- 2>err|2
-<&- 2>err|1
-<'$dir/abc' 2>&-|1
+<'$dir/65' >&- 2>err|2|none
+<&- 2>err|1|wait
+<'$dir/abc' 2>&-|1|wait
 ROWS
 }
 

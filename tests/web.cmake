@@ -52,14 +52,19 @@ foreach(browser chromium firefox webkit)
 endforeach()
 
 # Where the page may be refused: served with the README's content security
-# policy, without WebAssembly, without JavaScript.
-foreach(browser chromium firefox)
-    if(TIMBANG_NODE)
-        add_test(NAME page_start_${browser}
-            COMMAND ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
-                ${TIMBANG_PAGE} ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
-    else()
+# policy, without WebAssembly, without JavaScript; WebKit, as above, in an X
+# server of its own.
+foreach(browser chromium firefox webkit)
+    set(start_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
+        ${TIMBANG_PAGE} ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
+    if(NOT TIMBANG_NODE)
         add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: Node is not installed'; exit 77")
+    elseif(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
+        add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
+    elseif(browser STREQUAL "webkit")
+        add_test(NAME page_start_${browser} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${start_test})
+    else()
+        add_test(NAME page_start_${browser} COMMAND ${start_test})
     endif()
     set_tests_properties(page_start_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 endforeach()

@@ -3,7 +3,7 @@
 # The colours of the clear, which no console under wine can show.
 target_sources(unit_tests PRIVATE
     console_colours_windows_test.cpp
-    ${PROJECT_SOURCE_DIR}/src/console_colours_windows.cpp)
+    ${PROJECT_SOURCE_DIR}/src/windows/console_colours.cpp)
 
 # The POSIX terminal suite works on /dev/tty and its escape sequences; a
 # Windows build has wine_terminal in its place.

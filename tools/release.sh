@@ -1,14 +1,15 @@
 #!/bin/sh
 # Makes a release: builds amd64 Linux, arm64 Linux (cross, tested under
-# qemu), Windows (cross with MinGW-w64, tested under wine) and the web page
-# (Emscripten, tested under Node and in Chromium and Firefox), runs each
-# build's tests, and puts every artefact into build-release/dist/ with a
-# SHA256SUMS file:
+# qemu), Windows (cross with MinGW-w64, tested under wine), DOS (g++ in
+# 16-bit mode, tested in DOSBox) and the web page (Emscripten, tested under
+# Node and in Chromium and Firefox), runs each build's tests, and puts every
+# artefact into build-release/dist/ with a SHA256SUMS file:
 #   timbang_<version>-1_amd64.deb, timbang-dev_<version>-1_amd64.deb
 #   timbang_<version>-1_arm64.deb, timbang-dev_<version>-1_arm64.deb
 #   timbang-<version>-1.x86_64.rpm, timbang-devel-<version>-1.x86_64.rpm
 #   timbang-<version>-1.aarch64.rpm, timbang-devel-<version>-1.aarch64.rpm
 #   timbang-<version>-windows-x86_64.zip
+#   timbang-<version>-dos.zip: TIMBANG.COM, README.TXT and LICENSE, in CR LF
 #   timbang-<version>.html, the page, one self-contained file
 #
 # Usage: tools/release.sh [--no-tests] [DIR]
@@ -65,6 +66,7 @@ package() {
 build amd64
 build arm64 --toolchain "$PWD/cmake/toolchain-aarch64-linux-gnu.cmake"
 build windows --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake"
+build dos --toolchain "$PWD/cmake/toolchain-dos.cmake"
 # As the web preset builds it (CMakePresets.json). Its browser tests need
 # puppeteer-core in the source tree (npm ci), and skip themselves without it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -79,6 +81,26 @@ mkdir -p "$dist"
 find "$out/packages" -maxdepth 2 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec cp {} "$dist" \;
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/web/CMakeCache.txt")
 cp "$out/web/timbang.html" "$dist/timbang-$version.html"
+
+# The DOS zip, flat, as DOS users unzip into a directory of their own: the
+# program, its README and the licence, the texts in CR LF for DOS's TYPE and
+# EDIT. zip -X stores no owner and no times but the DOS date and time,
+# which are local: made in UTC, from the files' times set to the last
+# commit's, the zip is the same from any build of that commit.
+dos_zip=$dist/timbang-$version-dos.zip
+stage=$out/packages/dos
+mkdir -p "$stage"
+cp "$out/dos/TIMBANG.COM" "$stage/TIMBANG.COM"
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/README-dos.txt >"$stage/README.TXT"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE"
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+touch -d "@$epoch" "$stage/TIMBANG.COM" "$stage/README.TXT" "$stage/LICENSE"
+(cd "$stage" && TZ=UTC zip -X -q "$dos_zip" TIMBANG.COM README.TXT LICENSE)
+if [ "$tests" = 1 ]; then
+    echo "== dos: testing the zip" >&2
+    tests/dos/check_zip.sh "$dos_zip" "$out/dos/tests/dos-tools" >"$out/dos.zip-test.log" 2>&1 ||
+        { cat "$out/dos.zip-test.log" >&2; exit 1; }
+fi
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
 echo "== $dist:" >&2
 (cd "$dist" && ls -l | sed 1d) >&2

@@ -28,6 +28,7 @@
 // number keyboards have no Enter.
 import { text_screen } from './screen.js';
 import { keyboard } from './keyboard.js';
+import { make_page_console } from './page_console.js';
 
 export function starting_attribute(search) {
     const warna = new URLSearchParams(search).get('warna');
@@ -157,31 +158,7 @@ export function start_page(start_program) {
         focus_keys();
     });
 
-    const page_console = {
-        read_line: (size) => {
-            const prompt = screen.flush();
-            if (prompt !== '') {
-                field.setAttribute('aria-label', prompt);
-            }
-            say_status('');
-            const line = keys.read_line(size);
-            show_mode();
-            return line.finally(show_mode);
-        },
-        wait_for_key: () => {
-            screen.flush();
-            field.setAttribute('aria-label', key_awaited);
-            say_status(key_awaited);
-            const key = keys.wait_for_key();
-            show_mode();
-            return key.finally(() => {
-                say_status('');
-                show_mode();
-            });
-        },
-        cursor_attribute: () => screen.cursor_attribute(),
-        clear: (attribute) => screen.clear(attribute),
-    };
+    const page_console = make_page_console({ screen, keys, field, say_status, show_mode, key_awaited });
 
     const run = () => {
         keys.reset();

@@ -16,6 +16,8 @@ import start_timbang from 'timbang-program';
 import { program_bytes } from './program_text.js';
 
 const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
+// A WebAssembly module with nothing in it: the magic number and version 1.
+const empty_module = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
 
 async function compile() {
     if (typeof WebAssembly !== 'object') {
@@ -26,10 +28,18 @@ async function compile() {
     }
     try {
         const bytes = await program_bytes(document.getElementById('program').textContent);
-        return { module: new WebAssembly.Module(bytes), reason: null };
+        const module = new WebAssembly.Module(bytes);
+        // Under a content security policy without 'wasm-unsafe-eval',
+        // Chromium and Firefox refuse the module, but WebKit refuses only its
+        // instances, which Emscripten makes inside the run, where a refusal
+        // is written to the console and the run never starts. An instance of
+        // the empty module is refused as any is, and costs next to nothing.
+        new WebAssembly.Instance(new WebAssembly.Module(empty_module));
+        return { module, reason: null };
     } catch (error) {
-        // A content security policy without 'wasm-unsafe-eval', say.
-        return { reason: `${why}WebAssembly program ini tidak dapat dimuatkan (${error.message}).` };
+        // The browser's reason, without what WebKit adds on lines of its own
+        // (the expression that failed, in the minified script).
+        return { reason: `${why}WebAssembly program ini tidak dapat dimuatkan (${error.message.split('\n')[0].trim()}).` };
     }
 }
 

@@ -480,6 +480,59 @@ test('a line longer than a block is handed over in parts, and its rest never rea
     await page.close();
 });
 
+// The program takes its input 512 bytes at a time, and on the page it pauses
+// for each block: wherever the reader stands when a block runs out, the run
+// must go on from there. Each number is put so that the 512th or the 1024th
+// byte of its line falls before each of its characters in turn, before its
+// line feed, and on its line feed (the line ending exactly there), behind
+// blanks or, for the last, leading zeros that are part of the number.
+const across_a_block = [512, 1024].flatMap((mark) => [
+    { number: '+6.5e+1', pad: ' ', verdict: verdicts.passable[4] },
+    { number: '-INF', pad: ' ', verdict: verdicts.light[4] },
+    { number: '6.5e+1', pad: '0', verdict: verdicts.passable[4] },
+].flatMap(({ number, pad, verdict }) => Array.from({ length: number.length + 2 }, (_, at) => ({
+    name: `${mark - at} times '${pad}', then ${number}`,
+    line: `${pad.repeat(mark - at)}${number}\n`,
+    verdict,
+}))));
+
+test('a number across the end of a block, at every place in it: the verdict of the whole number', async () => {
+    const { page, errors } = await open_page();
+    // An error of the program (a pause it was not built for) shows at once,
+    // rather than as a wait for the verdict that never comes.
+    await page.evaluate(() => {
+        window.failures = [];
+        window.addEventListener('error', (event) => window.failures.push(String(event.message)));
+        window.addEventListener('unhandledrejection', (event) => window.failures.push(String(event.reason)));
+    });
+    for (const [index, { name, line, verdict }] of across_a_block.entries()) {
+        if (index > 0) {
+            await page.click('#again');
+            await mode_is(page, 'line');
+        }
+        // Dropped on the screen as a whole: its line feed is the Enter.
+        await page.evaluate((text) => {
+            const data = new DataTransfer();
+            data.setData('text/plain', text);
+            const screen = document.getElementById('screen');
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+                screen.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+            }
+        }, line);
+        await page.waitForFunction(() => window.failures.length > 0 || document.getElementById('screen').dataset.mode === 'key',
+            { timeout: 15000 });
+        assert.deepEqual(await page.evaluate(() => window.failures), [], name);
+        assert.ok((await read_screen(page)).text.includes(verdict.padEnd(80)), `${name}: ${verdict}`);
+        if (index === across_a_block.length - 1) {
+            await shot(page, 'across-a-block');
+        }
+        await page.keyboard.press('KeyQ');
+        await ended_with(page, 0, name);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test('past the last row the screen scrolls: blank lines before the entry', async () => {
     const { page } = await open_page();
     // Each Enter on an empty line is passed over by the reader, which reads on.

@@ -1,10 +1,15 @@
 // The page's start where it may be refused: served with the content security
 // policy that the README gives, in a browser without WebAssembly, in one
-// without DecompressionStream, and in one without JavaScript. The page must run under the policy with no error, and
-// say on its status line, or in its <noscript> line, why it cannot run.
+// without DecompressionStream, and in one without JavaScript. The page must
+// run under the policy with no error, and say on its status line, or in its
+// <noscript> line, why it cannot run.
 //
-//   node tests/web/start.test.mjs chromium|firefox PAGE README SCREENSHOT_DIR
+//   node tests/web/start.test.mjs chromium|firefox|webkit PAGE README SCREENSHOT_DIR
 //
+// WebKit is driven over WebDriver (tests/web/webdriver.mjs, under xvfb-run),
+// which can neither run a script in the page before the page's own nor start
+// the browser without WebAssembly or JavaScript: there the cases that need
+// it are skipped, saying so, and the others check what the page shows.
 // Exits with 77 (skipped, for CTest) when the browser or puppeteer-core is
 // missing. Each state is polled for, never waited for with a sleep; a
 // screenshot of each is saved in SCREENSHOT_DIR.
@@ -19,7 +24,7 @@ import { header } from '../../tools/page_policy.mjs';
 
 const [browser_name, page_file, readme_file, screenshot_dir] = process.argv.slice(2);
 if (!browser_name || !page_file || !readme_file || !screenshot_dir) {
-    console.error('usage: start.test.mjs chromium|firefox PAGE README SCREENSHOT_DIR');
+    console.error('usage: start.test.mjs chromium|firefox|webkit PAGE README SCREENSHOT_DIR');
     process.exit(2);
 }
 
@@ -28,6 +33,14 @@ if (typeof browser === 'string') {
     console.log(`skipped: ${browser}`);
     process.exit(77);
 }
+
+// What the browser's driver can do.
+const can = {
+    early_scripts: browser_name !== 'webkit',  // a script run in the page before the page's own
+    headers: browser_name !== 'webkit',        // the response's headers
+    switch_off: browser_name !== 'webkit',     // a browser started without WebAssembly or JavaScript
+};
+const cannot = (what) => `${browser_name}'s driver cannot ${what}`;
 
 const prefix = 'Content-Security-Policy: ';
 const readme_lines = readFileSync(readme_file, 'utf8').split('\n').filter((line) => line.startsWith(prefix));
@@ -64,7 +77,8 @@ const url_of = (server) => `${server.url}/${basename(page_file)}`;
 // A tab that notes every error and every refusal of the policy: page errors,
 // errors in the console (where browsers report what a policy blocked, Firefox
 // as page errors), the document's securitypolicyviolation events, and errors
-// that no script caught.
+// that no script caught. Where the driver cannot listen from the start, the
+// tab notes nothing, and `listened` is false.
 async function open_tab(on_browser, url) {
     const page = await on_browser.newPage();
     const errors = [];
@@ -74,16 +88,18 @@ async function open_tab(on_browser, url) {
             errors.push(`console: ${message.text()}`);
         }
     });
-    await page.evaluateOnNewDocument(() => {
-        window.violations = [];
-        window.uncaught = [];
-        document.addEventListener('securitypolicyviolation',
-            (event) => window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`));
-        window.addEventListener('error', (event) => window.uncaught.push(event.message));
-        window.addEventListener('unhandledrejection', (event) => window.uncaught.push(String(event.reason)));
-    });
+    if (can.early_scripts) {
+        await page.evaluateOnNewDocument(() => {
+            window.violations = [];
+            window.uncaught = [];
+            document.addEventListener('securitypolicyviolation',
+                (event) => window.violations.push(`${event.effectiveDirective} ${event.blockedURI}`));
+            window.addEventListener('error', (event) => window.uncaught.push(event.message));
+            window.addEventListener('unhandledrejection', (event) => window.uncaught.push(String(event.reason)));
+        });
+    }
     const response = await page.goto(url);
-    return { page, errors, response };
+    return { page, errors, response, listened: can.early_scripts };
 }
 
 const status_shown = (page) =>
@@ -98,10 +114,12 @@ test('the README gives, on a line of its own, the policy the page needs', () => 
         `the README's policy is not the page's: give this line instead (node tools/page_policy.mjs ${page_file}):\n${needed}\n`);
 });
 
-test("served with exactly the README's policy, a whole weighing with no error and nothing refused", async () => {
+test("served with exactly the README's policy, a whole weighing with no error and nothing refused", async (t) => {
     assert.ok(readme_policy, 'the README gives a policy');
-    const { page, errors, response } = await open_tab(browser, url_of(servers.policy));
-    assert.equal(response.headers()['content-security-policy'], readme_policy, 'the page came with the policy');
+    const { page, errors, response, listened } = await open_tab(browser, url_of(servers.policy));
+    if (can.headers) {
+        assert.equal(response.headers()['content-security-policy'], readme_policy, 'the page came with the policy');
+    }
     await mode_is(page, 'line');
     assert.equal(await page.$eval('#screen .row:nth-child(4)', (row) => row.textContent.trimEnd()), prompt.trimEnd());
     assert.equal(await page.$eval('body', (body) => body.innerText.includes('JavaScript dimatikan')), false,
@@ -113,25 +131,36 @@ test("served with exactly the README's policy, a whole weighing with no error an
     await page.keyboard.press('KeyK');
     await status_shown(page);
     assert.equal(await page.$eval('#status', (status) => status.dataset.status), '0');
-    assert.deepEqual(await page.evaluate(() => window.violations), [], 'nothing refused by the policy');
-    assert.deepEqual(await page.evaluate(() => window.uncaught), []);
+    if (listened) {
+        assert.deepEqual(await page.evaluate(() => window.violations), [], 'nothing refused by the policy');
+        assert.deepEqual(await page.evaluate(() => window.uncaught), []);
+    } else {
+        t.diagnostic(`what the policy refused and the errors not caught go unchecked: ${cannot('listen from the start')}`);
+    }
     assert.deepEqual(errors, []);
     await page.close();
 });
 
-test("served with that policy less 'wasm-unsafe-eval', the status line says the program cannot be loaded", async () => {
-    const { page } = await open_tab(browser, url_of(servers.no_wasm));
+test("served with that policy less 'wasm-unsafe-eval', the status line says the program cannot be loaded", async (t) => {
+    const { page, listened } = await open_tab(browser, url_of(servers.no_wasm));
     await status_shown(page);
     const text = await page.$eval('#status', (status) => status.textContent);
     assert.ok(text.startsWith(`${why}WebAssembly program ini tidak dapat dimuatkan (`), text);
     assert.equal(await page.$eval('#again', (again) => again.hidden), true, 'no second run is offered');
-    assert.ok((await page.evaluate(() => window.violations)).length > 0, 'the policy refused the compiling');
-    assert.deepEqual(await page.evaluate(() => window.uncaught), [], 'no error left uncaught');
+    assert.equal(await page.$eval('#screen', (screen) => screen.querySelector('.row') === null), true,
+        'no screen drawn for a program that cannot run');
+    if (listened) {
+        assert.ok((await page.evaluate(() => window.violations)).length > 0, 'the policy refused the compiling');
+        assert.deepEqual(await page.evaluate(() => window.uncaught), [], 'no error left uncaught');
+    } else {
+        t.diagnostic(`what the policy refused and the errors not caught go unchecked: ${cannot('listen from the start')}`);
+    }
     await page.screenshot({ path: `${screenshot_dir}/policy-without-wasm-unsafe-eval.png` });
     await page.close();
 });
 
-test('in a browser without WebAssembly, the status line says why the program cannot run', async () => {
+test('in a browser without WebAssembly, the status line says why the program cannot run',
+    { skip: !can.switch_off && cannot('start the browser without WebAssembly') }, async () => {
     const bare = await launch(browser_name, 'webassembly');
     try {
         const { page, errors } = await open_tab(bare, url_of(servers.plain));
@@ -147,7 +176,8 @@ test('in a browser without WebAssembly, the status line says why the program can
     }
 });
 
-test('in a browser without DecompressionStream, which the program is packed for, the status line says so', async () => {
+test('in a browser without DecompressionStream, which the program is packed for, the status line says so',
+    { skip: !can.early_scripts && cannot('take it away before the page runs') }, async () => {
     const page = await browser.newPage();
     // As in browsers from before 2023: the stream is not there at all.
     await page.evaluateOnNewDocument(() => {
@@ -161,7 +191,8 @@ test('in a browser without DecompressionStream, which the program is packed for,
     await page.close();
 });
 
-test('in a browser without JavaScript, the <noscript> line says why', async () => {
+test('in a browser without JavaScript, the <noscript> line says why',
+    { skip: !can.switch_off && cannot('start the browser without JavaScript') }, async () => {
     const bare = await launch(browser_name, 'javascript');
     try {
         // No script of the test's own in the page either.

@@ -89,17 +89,7 @@ bool is_canonical(int fd) noexcept {
 
 }  // namespace
 
-bool is_terminal(std::FILE* stream) noexcept {
-    const int fd = fileno(stream);
-    return fd >= 0 && isatty(fd) != 0;
-}
-
-int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
-    const int fd = fileno(stream);
-    return fd < 0 ? EBADF : write_all_to(fd, bytes);
-}
-
-raw_block read_standard_input(std::span<char> into) noexcept {
+raw_block system_console::read_input(std::span<char> into) noexcept {
     // Noted at the first read, before any hangup: a terminal that has hung
     // up no longer says that it is one.
     static const bool from_terminal = isatty(STDIN_FILENO) != 0;
@@ -135,16 +125,20 @@ raw_block read_standard_input(std::span<char> into) noexcept {
     }
 }
 
-bool same_file(std::FILE* a, std::FILE* b) noexcept {
-    const int fd_a = fileno(a);
-    const int fd_b = fileno(b);
-    struct stat file_a{};
-    struct stat file_b{};
-    if (fd_a < 0 || fd_b < 0 || fstat(fd_a, &file_a) != 0 || fstat(fd_b, &file_b) != 0) {
-        return false;  // a closed stream, or one with no file behind it
+bool system_console::output_is_terminal() const noexcept { return isatty(STDOUT_FILENO) != 0; }
+
+bool system_console::output_and_error_are_one_file() const noexcept {
+    struct stat output{};
+    struct stat error{};
+    if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) {
+        return false;  // a closed stream
     }
-    return file_a.st_dev == file_b.st_dev && file_a.st_ino == file_b.st_ino;
+    return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
+
+int system_console::write_output(std::span<const char> bytes) noexcept { return write_all_to(STDOUT_FILENO, bytes); }
+
+int system_console::write_error(std::span<const char> bytes) noexcept { return write_all_to(STDERR_FILENO, bytes); }
 
 namespace {
 
@@ -495,17 +489,7 @@ bool read_one_key() noexcept {
 
 }  // namespace
 
-struct system_console::state {
-    int tty = -1;  // -1: no terminal
-    bool entry_typed = false;
-    bool can_clear = false;
-    bool key_read = false;  // the last wait ended with a key
-};
-
-system_console::system_console() noexcept : state_(new (std::nothrow) state) {
-    if (!state_) {
-        return;
-    }
+system_console::system_console() noexcept {
     // The controlling terminal itself, so that the wait and the clear work
     // with the standard input and output redirected.
     int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -523,34 +507,31 @@ system_console::system_console() noexcept : state_(new (std::nothrow) state) {
         close(tty);
         tty = -1;
     }
-    state_->tty = tty;
-    state_->entry_typed = isatty(STDIN_FILENO) != 0;
+    tty_ = tty;
+    entry_typed_ = isatty(STDIN_FILENO) != 0;
     const char* term = std::getenv("TERM");
     // A dumb terminal does not know the sequences; they would show as text.
-    state_->can_clear = state_->tty >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
+    can_clear_ = tty_ >= 0 && !(term != nullptr && std::string_view(term) == "dumb");
 }
 
 system_console::~system_console() {
-    if (state_ && state_->tty >= 0) {
-        close(state_->tty);
+    if (tty_ >= 0) {
+        close(tty_);
     }
 }
 
-bool system_console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
-
-bool system_console::has_terminal() const noexcept { return state_ && state_->tty >= 0; }
-
-void system_console::wait_for_key() noexcept {
-    if (!state_ || state_->tty < 0) {
-        return;
+bool system_console::wait_for_key() noexcept {
+    if (tty_ < 0) {
+        return false;
     }
-    guard.fd = state_->tty;
+    guard.fd = tty_;
     guard.changed = 0;
+    bool key_read = false;
     bool terminal_lost = false;
     {
         const key_wait_signals signals;
-        state_->key_read = read_one_key();
-        terminal_lost = !state_->key_read && hung_up(guard.fd);
+        key_read = read_one_key();
+        terminal_lost = !key_read && hung_up(guard.fd);
         // TCSAFLUSH again: whatever came after the key stays out of the shell.
         // Every signal of the wait is blocked here, SIGTTOU included, so that
         // the restore cannot stop the process either.
@@ -562,18 +543,17 @@ void system_console::wait_for_key() noexcept {
     if (terminal_lost) {
         end_as_hangup();
     }
+    return key_read;
 }
 
 void system_console::clear_screen() noexcept {
-    if (!state_ || !state_->can_clear || !state_->key_read) {
+    if (!can_clear_) {
         return;
     }
     constexpr std::string_view home_and_erase = "\x1b[H\x1b[2J";
     // A failed write is ignored: the terminal is gone, and with it the
     // screen there was to clear.
-    write_all_to(state_->tty, home_and_erase);
+    write_all_to(tty_, home_and_erase);
 }
-
-int end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

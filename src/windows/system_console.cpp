@@ -5,7 +5,7 @@
 // escape sequence is written, so both work on every console host, and both
 // work with the standard streams redirected.
 #include "system_console.hpp"
-#include "console_colours_windows.hpp"
+#include "console_colours.hpp"
 
 #include <array>
 #include <atomic>
@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <new>
 
 #include <fcntl.h>
 #include <io.h>
@@ -23,15 +22,14 @@
 
 namespace timbang {
 
-bool is_terminal(std::FILE* stream) noexcept {
-    const int fd = _fileno(stream);
-    if (fd < 0) {
-        return false;
-    }
-    // A character device is the console (or NUL).
-    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_CHAR;
+namespace {
+
+// Whether the standard stream `fd` is a character device: the console (or NUL).
+bool is_character_device(int fd) noexcept {
+    return fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_CHAR;
 }
 
+// Writes all of `bytes` to `stream`, past the C library's buffer.
 int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     const int fd = _fileno(stream);
     if (fd < 0) {
@@ -49,7 +47,15 @@ int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     return 0;
 }
 
-raw_block read_standard_input(std::span<char> into) noexcept {
+}  // namespace
+
+bool system_console::output_is_terminal() const noexcept { return is_character_device(_fileno(stdout)); }
+
+int system_console::write_output(std::span<const char> bytes) noexcept { return write_all(stdout, bytes); }
+
+int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(stderr, bytes); }
+
+raw_block system_console::read_input(std::span<char> into) noexcept {
     // Read from the handle itself, as raw bytes: the C runtime's text mode
     // would drop the carriage returns and stop at Ctrl-Z on its own, in its
     // own way, and text_input does both for every platform.
@@ -99,9 +105,9 @@ compare_object_handles find_compare_object_handles() noexcept {
 
 }  // namespace
 
-bool same_file(std::FILE* a, std::FILE* b) noexcept {
-    const int fd_a = _fileno(a);
-    const int fd_b = _fileno(b);
+bool system_console::output_and_error_are_one_file() const noexcept {
+    const int fd_a = _fileno(stdout);
+    const int fd_b = _fileno(stderr);
     if (fd_a < 0 || fd_b < 0) {
         return false;
     }
@@ -252,31 +258,24 @@ HANDLE open_console(const wchar_t* name) noexcept {
 
 }  // namespace
 
-struct system_console::state {
-    bool entry_typed = false;              // the standard input is the console
-    HANDLE input = INVALID_HANDLE_VALUE;   // INVALID_HANDLE_VALUE: no console
-    HANDLE output = INVALID_HANDLE_VALUE;
-    WORD blank = 0;  // what the clear fills every cell with
-    bool can_clear = false;
-    bool key_read = false;  // the last wait ended with a key
-};
-
-system_console::system_console() noexcept : state_(new (std::nothrow) state) {
-    if (!state_) {
-        return;
-    }
+system_console::system_console() noexcept {
     DWORD mode = 0;
-    state_->entry_typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    entry_typed_ = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
     // The console itself, so that the wait and the clear work with the
     // standard input and output redirected. A process with no console (run
     // detached, or with its streams redirected under a service) opens neither.
-    state_->input = open_console(L"CONIN$");
-    if (state_->input == INVALID_HANDLE_VALUE) {
+    const HANDLE input = open_console(L"CONIN$");
+    if (input == INVALID_HANDLE_VALUE) {
         return;
     }
-    state_->output = open_console(L"CONOUT$");
+    input_ = input;
+    const HANDLE output = open_console(L"CONOUT$");
+    if (output == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    output_ = output;
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (state_->output == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(state_->output, &info) == 0) {
+    if (GetConsoleScreenBufferInfo(output, &info) == 0) {
         return;
     }
     // The colours of the cell under the cursor, as they are now, before the
@@ -284,36 +283,29 @@ system_console::system_console() noexcept : state_(new (std::nothrow) state) {
     // text is being written in are the next best.
     WORD cell = info.wAttributes;
     DWORD read = 0;
-    if (ReadConsoleOutputAttribute(state_->output, &cell, 1, info.dwCursorPosition, &read) == 0 || read != 1) {
+    if (ReadConsoleOutputAttribute(output, &cell, 1, info.dwCursorPosition, &read) == 0 || read != 1) {
         cell = info.wAttributes;
     }
-    state_->blank = blank_attribute(cell);
-    state_->can_clear = true;
+    blank_ = blank_attribute(cell);
+    can_clear_ = true;
 }
 
 system_console::~system_console() {
-    if (!state_) {
-        return;
-    }
-    for (const HANDLE h : {state_->input, state_->output}) {
-        if (h != INVALID_HANDLE_VALUE) {
+    for (void* const h : {input_, output_}) {
+        if (h != nullptr) {
             CloseHandle(h);
         }
     }
 }
 
-bool system_console::entry_is_typed() const noexcept { return state_ && state_->entry_typed; }
-
-bool system_console::has_terminal() const noexcept { return state_ && state_->input != INVALID_HANDLE_VALUE; }
-
-void system_console::wait_for_key() noexcept {
-    if (!state_ || state_->input == INVALID_HANDLE_VALUE) {
-        return;
+bool system_console::wait_for_key() noexcept {
+    if (input_ == nullptr) {
+        return false;
     }
-    const HANDLE in = state_->input;
+    const HANDLE in = input_;
     DWORD original = 0;
     if (GetConsoleMode(in, &original) == 0) {
-        return;  // not a console input after all: there is no key to wait for
+        return false;  // not a console input after all: there is no key to wait for
     }
 
     guard.input = in;
@@ -327,18 +319,19 @@ void system_console::wait_for_key() noexcept {
     }
     // Only a fresh key counts: not the release of Enter, nor keys typed ahead.
     drop_pending_input(in);
-    state_->key_read = read_one_key(in);
+    const bool key_read = read_one_key(in);
     // The key's release, and whatever came with it, stay out of the command
     // prompt.
     drop_pending_input(in);
     restore_input_mode();
+    return key_read;
 }
 
 void system_console::clear_screen() noexcept {
-    if (!state_ || !state_->can_clear || !state_->key_read) {
+    if (!can_clear_) {
         return;
     }
-    const HANDLE out = state_->output;
+    const HANDLE out = output_;
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(out, &info) == 0) {
         return;  // the console is gone: there is no screen left to clear
@@ -350,7 +343,7 @@ void system_console::clear_screen() noexcept {
     constexpr COORD top_left{0, 0};
     DWORD done = 0;
     if (FillConsoleOutputCharacterW(out, L' ', cells, top_left, &done) == 0 ||
-        FillConsoleOutputAttribute(out, state_->blank, cells, top_left, &done) == 0) {
+        FillConsoleOutputAttribute(out, blank_, cells, top_left, &done) == 0) {
         return;  // the console is gone
     }
     // The window to the top of the buffer, its size kept, so that the top-left
@@ -365,7 +358,5 @@ void system_console::clear_screen() noexcept {
     // Nothing is left to do if this fails: the screen is blank either way.
     SetConsoleCursorPosition(out, top_left);
 }
-
-int end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

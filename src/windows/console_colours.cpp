@@ -1,4 +1,4 @@
-#include "console_colours_windows.hpp"
+#include "console_colours.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,0 +1,163 @@
+// The console on DOS.
+//
+// The calls it makes:
+//   int 21h  AX=4400h  IOCTL: a handle's device information (bit 7: a device)
+//            AH=3Fh    read from a handle       AH=40h  write to a handle
+//   int 10h  AH=0Fh    the mode, its columns and the page shown
+//            AH=08h    the character and colours under the cursor
+//            AH=06h    scroll up: AL=0 blanks the whole window
+//            AH=02h    the cursor's place on a page
+//   int 16h  AH=01h/11h  whether a key waits   AH=00h/10h  take the key
+// and it reads the BIOS data area (segment 40h) and the PSP's handle table.
+#include "system_console.hpp"
+
+#include "error_text.hpp"
+#include "services.hpp"
+#include "text_mode.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// From the linker script: the PSP, at the start of the program's segment.
+extern "C" const unsigned char dos_psp[256];
+
+namespace timbang {
+
+namespace {
+
+using dos::call_dos;
+using dos::call_video;
+using dos::registers;
+
+constexpr std::uint16_t standard_input = 0;
+constexpr std::uint16_t standard_output = 1;
+constexpr std::uint16_t standard_error = 2;
+
+// The BIOS data area: the rows less one (kept by EGA and later BIOSes; 0
+// before them, where the screen has 25) and the keyboard's flags.
+constexpr std::uint16_t bios_data = 0x40;
+constexpr std::uint16_t bios_rows_less_one = 0x84;
+constexpr std::uint16_t bios_keyboard_flags = 0x96;
+constexpr std::uint8_t enhanced_keyboard_flag = 0x10;
+
+constexpr std::uint8_t blink = 0x80;
+
+bool is_device(std::uint16_t handle) noexcept {
+    const registers out = call_dos({.ax = 0x4400, .bx = handle});
+    return !out.carry && (out.dx & 0x80) != 0;
+}
+
+// The entry of DOS's file table that `handle` stands for; 0xFF: none. The
+// PSP holds the address of the handle table at 34h and its size at 32h.
+std::uint8_t file_of(std::uint16_t handle) noexcept {
+    const auto word = [](std::size_t at) {
+        return static_cast<std::uint16_t>(dos_psp[at] | dos_psp[at + 1] << 8);
+    };
+    if (handle >= word(0x32)) {
+        return 0xff;
+    }
+    return dos::far_byte(word(0x36), static_cast<std::uint16_t>(word(0x34) + handle));
+}
+
+// One write of DOS's; `bytes` is not empty (a write of none would cut a file
+// off at its position).
+int write_handle(std::uint16_t handle, std::span<const char> bytes) noexcept {
+    const registers out = call_dos({.ax = 0x4000,
+                                    .bx = handle,
+                                    .cx = static_cast<std::uint16_t>(bytes.size()),
+                                    .dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes.data()))});
+    if (out.carry) {
+        return out.ax;
+    }
+    return out.ax == bytes.size() ? 0 : dos::disk_full;
+}
+
+int write_text(std::uint16_t handle, std::span<const char> text) noexcept {
+    // Room for the whole of the output's buffer, its line ends doubled: one
+    // write of DOS's for each of the output's.
+    std::array<char, 1024> chunk;
+    while (!text.empty()) {
+        const std::size_t size = dos::to_dos_line_ends(text, chunk);
+        if (const int error = write_handle(handle, std::span(chunk).first(size)); error != 0) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+// Takes a key from the BIOS's buffer, or tells that none waits there.
+bool key_waits(bool enhanced) noexcept {
+    return !dos::call_keyboard(enhanced ? 0x1100 : 0x0100).zero;
+}
+void take_key(bool enhanced) noexcept { dos::call_keyboard(enhanced ? 0x1000 : 0x0000); }
+
+}  // namespace
+
+system_console::system_console() noexcept
+    : output_is_device_(is_device(standard_output)),
+      input_is_device_(is_device(standard_input)),
+      enhanced_keyboard_((dos::far_byte(bios_data, bios_keyboard_flags) & enhanced_keyboard_flag) != 0) {
+    const registers mode = call_video({.ax = 0x0f00});
+    columns_ = static_cast<std::uint8_t>(mode.ax >> 8);
+    page_ = static_cast<std::uint8_t>(mode.bx >> 8);
+    const std::uint8_t rows_less_one = dos::far_byte(bios_data, bios_rows_less_one);
+    rows_ = rows_less_one == 0 ? 25 : static_cast<std::uint8_t>(rows_less_one + 1);
+    const registers cell = call_video({.ax = 0x0800, .bx = static_cast<std::uint16_t>(page_ << 8)});
+    colours_ = static_cast<std::uint8_t>(cell.ax >> 8);
+}
+
+bool system_console::output_and_error_are_one_file() const noexcept {
+    const std::uint8_t output = file_of(standard_output);
+    return output != 0xff && output == file_of(standard_error);
+}
+
+int system_console::write_output(std::span<const char> bytes) noexcept {
+    return write_text(standard_output, bytes);
+}
+
+int system_console::write_error(std::span<const char> bytes) noexcept {
+    return write_text(standard_error, bytes);
+}
+
+raw_block system_console::read_input(std::span<char> into) noexcept {
+    const registers out = call_dos({.ax = 0x3f00,
+                                    .bx = standard_input,
+                                    .cx = static_cast<std::uint16_t>(into.size()),
+                                    .dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(into.data()))});
+    if (!out.carry) {
+        return {out.ax, 0};
+    }
+    // A closed standard input is no input at all.
+    if (out.ax == dos::invalid_handle) {
+        return {};
+    }
+    return {0, out.ax};
+}
+
+bool system_console::wait_for_key() noexcept {
+    // Keys typed before the wait (the rest of the entry's line, keys pressed
+    // while the run wrote) are not the key.
+    while (key_waits(enhanced_keyboard_)) {
+        take_key(enhanced_keyboard_);
+    }
+    // The extended functions hand over every key of a 101-key keyboard; the
+    // first ones would drop F11 and F12 unseen.
+    take_key(enhanced_keyboard_);
+    return true;
+}
+
+void system_console::clear_screen() noexcept {
+    const auto colours = static_cast<std::uint8_t>(colours_ & ~blink);
+    call_video({.ax = 0x0600,
+                .bx = static_cast<std::uint16_t>(colours << 8),
+                .cx = 0,
+                .dx = static_cast<std::uint16_t>((rows_ - 1) << 8 | (columns_ - 1))});
+    call_video({.ax = 0x0200, .bx = 0, .dx = 0});
+    // The cursor the user sees, should a page other than the first be shown.
+    if (page_ != 0) {
+        call_video({.ax = 0x0200, .bx = static_cast<std::uint16_t>(page_ << 8), .dx = 0});
+    }
+}
+
+}  // namespace timbang
