@@ -38,12 +38,13 @@ set_tests_properties(wine_terminal PROPERTIES
     SKIP_RETURN_CODE 77)
 
 # One wine server for every test, from before the first to after the last
-# (wine_server.sh says why), given the emulator's environment: its prefix.
-set(emulator_environment ${CMAKE_CROSSCOMPILING_EMULATOR})
-list(POP_BACK emulator_environment wine)
+# (wine_server.sh says why), started as the emulator starts wine: in its
+# environment (the prefix).
+set(before_wine ${CMAKE_CROSSCOMPILING_EMULATOR})
+list(POP_BACK before_wine wine)
 foreach(action start stop)
     add_test(NAME wine_server_${action}
-        COMMAND ${emulator_environment} sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.sh ${action} ${wine})
+        COMMAND ${before_wine} sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.sh ${action} ${wine})
 endforeach()
 set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine_server)
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_server)
