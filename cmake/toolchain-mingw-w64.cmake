@@ -25,9 +25,20 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # own, so that it neither needs nor touches the user's ~/.wine. Its debug
 # chatter would mix with the programs' standard error, and the Mono and Gecko
 # installers it offers on a new prefix are of no use to console programs.
+#
+# Debian's wine has no preloader, which would keep the addresses that a
+# Windows process needs free before anything else is mapped: with the
+# address space randomised, about one run in 1,500 finds one of them taken
+# and ends at once with status 1 ("failed to map the shared user data",
+# unseen under WINEDEBUG=-all). setarch -R runs wine without randomisation.
 find_program(TIMBANG_WINE wine)
+find_program(TIMBANG_SETARCH setarch)
 if(TIMBANG_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(no_randomisation)
+    if(TIMBANG_SETARCH)
+        set(no_randomisation ${TIMBANG_SETARCH} -R)
+    endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR
         env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        ${TIMBANG_WINE})
+        ${no_randomisation} ${TIMBANG_WINE})
 endif()

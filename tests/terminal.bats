@@ -224,7 +224,14 @@ raw_mode() {
 ended() { [ -e "$run/status" ]; }
 not_ended() { ! ended; }
 
-wait_for_prompt() { wait_until 'the prompt' screen_has 'Masukkan berat anda dalam (cm):'; }
+# The prompt drawn whole: its text on the screen, and the cursor after its
+# blank, which the screen does not show.
+wait_for_prompt() { wait_until 'the prompt' prompt_drawn; }
+prompt_drawn() {
+    local at
+    at=$(cursor)
+    [ "${at%% *}" = 32 ] && screen_has 'Masukkan berat anda dalam (cm):'
+}
 # The wait has begun once the terminal is raw: the program sets it raw, and
 # drops what was typed before, in one step.
 wait_for_key_wait() { wait_until 'the key wait' raw_mode; }

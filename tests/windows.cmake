@@ -36,3 +36,24 @@ add_test(NAME wine_terminal
 set_tests_properties(wine_terminal PROPERTIES
     ENVIRONMENT "${run_through_emulator}"
     SKIP_RETURN_CODE 77)
+
+# One wine server for every test, from before the first to after the last
+# (wine_server.sh says why), started as the emulator starts wine: in its
+# environment (the prefix).
+set(before_wine ${CMAKE_CROSSCOMPILING_EMULATOR})
+list(POP_BACK before_wine wine)
+foreach(action start stop)
+    add_test(NAME wine_server_${action}
+        COMMAND ${before_wine} sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.sh ${action} ${wine})
+endforeach()
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine_server)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_server)
+# Every other test of this directory, those added after this file included.
+function(timbang_tests_need_wine_server)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    list(REMOVE_ITEM tests wine_server_start wine_server_stop)
+    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED wine_server)
+endfunction()
+cmake_language(DEFER CALL timbang_tests_need_wine_server)
+# The unit tests' cases, which CTest learns only as it starts.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/wine_server_unit_tests.cmake)

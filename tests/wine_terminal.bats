@@ -21,11 +21,18 @@ setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
     dir=$BATS_TEST_TMPDIR
     transcripts=$BATS_TEST_DIRNAME/data/transcripts
-    server=timbang-wine-$$-$BATS_TEST_NUMBER
+    unset TMUX
+    # The tmux server's socket in a directory of the test's own, removed with
+    # it; under /tmp, as the path of a socket must be short.
+    TMUX_TMPDIR=$(mktemp -d /tmp/timbang-wine-tmux.XXXXXX)
+    export TMUX_TMPDIR
+    server=timbang-wine
+    pane_session=''
 }
 
 teardown() {
-    tmux -L "$server" kill-server 2>/dev/null || true
+    stop
+    rm -rf "$TMUX_TMPDIR"
 }
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
@@ -38,8 +45,43 @@ cursor() { tm display-message -p -t run '#{cursor_x},#{cursor_y}'; }
 # terminal after the program is echoed there.
 start() {
     local columns=$1 rows=$2 redirections=${3:-}
+    rm -f "$dir/status"
     printf '%s\n' "seq $((rows * 2)); $TIMBANG $redirections; echo \$? >'$dir/status'; read _" >"$dir/run.sh"
     tm new-session -d -x "$columns" -y "$rows" -s run "sh '$dir/run.sh'"
+    # The pane's shell leads a session: wine's processes for the run, its
+    # console included, are in it.
+    pane_session=$(tm display-message -p -t run '#{pane_pid}')
+}
+
+# Ends the terminal, and with its hangup the processes of its pane. One that
+# outlives it by 10 s is ended by its PID, and fails the test.
+stop() {
+    tm kill-server 2>/dev/null || true
+    [ -n "$pane_session" ] || return 0
+    local session=$pane_session tries left pid
+    pane_session=''
+    for ((tries = 0; tries < 100; tries++)); do
+        left=$(session_processes "$session")
+        [ -n "$left" ] || return 0
+        sleep 0.1
+    done
+    echo "left running after the run:"
+    for pid in $left; do
+        echo "$pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        kill -s KILL "$pid" 2>/dev/null || true
+    done
+    return 1
+}
+
+# The processes, other than zombies, of session $1.
+session_processes() {
+    local file stat state sid
+    for file in /proc/[0-9]*/stat; do
+        read -r stat 2>/dev/null <"$file" || continue
+        # The name, in parentheses, may hold blanks: the fields after it.
+        read -r state _ _ sid _ <<<"${stat##*) }"
+        [ "$state" = Z ] || [ "$sid" != "$1" ] || echo "${stat%% *}"
+    done
 }
 
 # Polls until "$@" succeeds, for at most 60 s (wine may be slow to start).
@@ -50,6 +92,7 @@ eventually() {
         sleep 0.1
     done
     echo "timed out waiting for: $*"
+    echo "the screen, the cursor at $(cursor):"
     screen
     return 1
 }
@@ -69,8 +112,22 @@ hides() { ! shows "$1"; }
 console_has_terminal() { stty -F "$(tm display-message -p -t run '#{pane_tty}')" | grep -qF -- -icanon; }
 running() { [ ! -e "$dir/status" ]; }
 cursor_at() { [ "$(cursor)" = "$1" ]; }
-blank() { [ -z "$(screen | tr -d ' \n')" ]; }
 ended_with() { [ -e "$dir/status" ] && [ "$(cat "$dir/status")" = "$1" ]; }
+
+# Whether the screen ends with the lines $1 (the blank rows below them left
+# out) and the cursor stands at $2. Wine's console draws a cell at a time,
+# moving the cursor as it goes, and on a full screen every line it ends puts
+# the cursor where the last one will: only all of it together tells that a
+# step has been drawn to its end.
+drawn() {
+    local lines
+    lines=$(printf '%s\n' "$1" | wc -l)
+    [ "$(printf '%s\n' "$(screen)" | tail -n "$lines")" = "$1" ] && cursor_at "$2"
+}
+# The screen cleared: blank, the cursor at the top left.
+cleared() { [ -z "$(screen | tr -d ' \n')" ] && cursor_at 0,0; }
+# The run in its wait, the screen as the dialogue left it.
+waiting_with() { running && drawn "$@"; }
 
 # The first lines of run $1's output (tests/data/transcripts), down to the
 # prompt's, as the screen shows them, with no blanks at the ends of lines.
@@ -78,75 +135,60 @@ expected_head() { head -n 4 "$transcripts/$1.out" | sed 's/ *$//'; }
 
 # The last lines of the screen once the run is in its wait, the weight $1
 # having been typed, and its outcome being $2: from the prompt's line, with
-# the entry on it and the line the echo of Enter ends, to the line the cursor
-# stands on.
+# the entry on it and the line the echo of Enter ends, to the last frame line.
 expected_tail() {
     awk -v typed="$1" 'NR == 4 { print $0 typed; print ""; next } NR > 4 { print }' "$transcripts/$2.out"
-    echo
 }
 
 @test "the prompt, the verdict, the wait, then a blank screen with the cursor at the top left" {
     for size in 80x25 80x50; do
         echo "terminal: $size"
-        teardown
-        rm -f "$dir/status"
+        stop
         start "${size%x*}" "${size#*x}"
         local rows=${size#*x}
 
         # The prompt stands before anything is typed, the cursor after its blank.
-        eventually shows 'Masukkan berat anda dalam (cm):'
-        eventually cursor_at "32,$((rows - 1))"
-        [ "$(screen | tail -n 4)" = "$(expected_head passable)" ]
+        eventually drawn "$(expected_head passable)" "32,$((rows - 1))"
 
         # The console edits the line: the typo is rubbed out before Enter.
         tm send-keys -t run '6' '9' BSpace '5' Enter
-        eventually shows 'Terima Kasih Kerana'
-        eventually cursor_at "0,$((rows - 1))"
-        [ "$(screen | tail -n 15)" = "$(expected_tail 65 passable)" ] || { screen; return 1; }
+        eventually drawn "$(expected_tail 65 passable)" "0,$((rows - 1))"
 
         # A key sent the moment the dialogue ends could still count as typed
         # ahead; a second with the run going on shows that it waits.
-        stays running
+        stays waiting_with "$(expected_tail 65 passable)" "0,$((rows - 1))"
         tm send-keys -t run x
         eventually ended_with 0
-        eventually blank
-        cursor_at 0,0
+        eventually cleared
     done
 }
 
 @test "keys typed before the wait, the rest of the line included, do not end it" {
     start 80 25
-    eventually cursor_at 32,24
+    eventually drawn "$(expected_head heavy)" 32,24
     # The q comes with the Enter, before the verdict is even written.
     tm send-keys -t run '150 abc' Enter q
-    eventually shows 'Terima Kasih Kerana'
-    eventually cursor_at 0,24
-    [ "$(screen | tail -n 15)" = "$(expected_tail '150 abc' heavy)" ] || { screen; return 1; }
-    stays running
-    stays shows 'Terima Kasih Kerana'
+    eventually drawn "$(expected_tail '150 abc' heavy)" 0,24
+    stays waiting_with "$(expected_tail '150 abc' heavy)" 0,24
     tm send-keys -t run x
     eventually ended_with 0
-    eventually blank
-    cursor_at 0,0
+    eventually cleared
 }
 
 @test "arrows, function keys and other keys end the wait, taken whole" {
     for key in Up F1 Enter C-s 'é'; do
         echo "key: $key"
-        teardown
-        rm -f "$dir/status"
+        stop
         start 80 25
-        eventually cursor_at 32,24
+        eventually drawn "$(expected_head light)" 32,24
         tm send-keys -t run 30 Enter
-        eventually shows 'Mak oi.. ringannye!!'
-        eventually shows 'Terima Kasih Kerana'
-        stays running
+        eventually drawn "$(expected_tail 30 light)" 0,24
+        stays waiting_with "$(expected_tail 30 light)" 0,24
         tm send-keys -t run "$key"
         eventually ended_with 0
         # Nothing of the key is left for the terminal to echo.
-        eventually blank
-        stays blank
-        cursor_at 0,0
+        eventually cleared
+        stays cleared
     done
 }
 
@@ -160,16 +202,17 @@ expected_tail() {
     eventually console_has_terminal
     tm send-keys -t run abc Enter
     # Standard error, still the console, tells that the dialogue has reached
-    # its end.
-    eventually shows 'Berat tidak sah: itu bukan nombor'
+    # its end: the entry's echo, then the message, the cursor below it.
+    local screen_end
+    screen_end=$(echo abc; cat "$transcripts/not_a_number.err")
+    eventually drawn "$screen_end" 0,24
     # Before the key wait, the file has all of the output: someone may be
     # reading it.
     eventually cmp -s "$dir/want" "$dir/out"
-    stays running
+    stays waiting_with "$screen_end" 0,24
     hides 'Masukkan berat'
     tm send-keys -t run x
     eventually ended_with 1
-    eventually blank
-    cursor_at 0,0
+    eventually cleared
     cmp "$dir/want" "$dir/out"
 }
