@@ -635,6 +635,24 @@ ROWS
     done
 }
 
+@test "a message after output that a pipe's reader shows on the same screen: the screen in the dialogue's order" {
+    # The message goes to the terminal itself, the output through cat: the
+    # run gives cat the time to show what it wrote before the message.
+    printf 'abc\n' >"$dir/abc"
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        redirections="<'$dir/abc' | cat"
+        start_run
+        wait_for_key_wait
+        expect_screen "$(sed 's/ *$//' "$transcripts/not_a_number.both")" "0 $(wc -l <"$transcripts/not_a_number.both")"
+        keys x
+        wait_for_end
+        check_end 0  # cat's status: the pipe's last command
+        expect_cleared
+    done
+}
+
 @test "SIGTTOU ignored, a run in the background: no wait, and the shell's next command echoes with its settings" {
     printf '65\n' >"$dir/in"
     for shell in dash 'bash --norc --noprofile'; do

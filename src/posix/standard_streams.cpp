@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,6 +36,31 @@ void wait_for_entry(posix::terminal_guard& guard) noexcept {
     do {
         static_cast<void>(guard.hold());
     } while (guard.wait(nullptr) == posix::terminal_guard::readiness::interrupted);
+}
+
+// Gives the reader of a pipe on the standard output (`timbang | cat` at a
+// terminal) the time to take what the run wrote into it, before a message
+// goes to a terminal on the standard error: the reader shows the output on
+// the same screen, but only after it has read it, and the message written
+// at once would otherwise stand above the title. Waits while the pipe holds
+// unread bytes, and a moment more for the reader to write what it took, at
+// most a tenth of a second in all: a reader that does not read (`| sleep
+// 10`) only delays the message.
+void let_pipe_reader_show_output() noexcept {
+    struct stat output{};
+    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode) || isatty(STDERR_FILENO) == 0) {
+        return;
+    }
+    constexpr long step_ns = 1'000'000;
+    constexpr int most_steps = 100;
+    constexpr timespec step{0, step_ns};
+    int unread = 0;
+    for (int i = 0; i < most_steps && ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0; ++i) {
+        nanosleep(&step, nullptr);
+    }
+    // The reader has the bytes; its write to the screen follows at once.
+    constexpr timespec to_write{0, 5 * step_ns};
+    nanosleep(&to_write, nullptr);
 }
 
 bool is_canonical(int fd) noexcept {
@@ -142,6 +168,7 @@ int system_console::write_output(std::span<const char> bytes) noexcept {
 }
 
 int system_console::write_error(std::span<const char> bytes) noexcept {
+    let_pipe_reader_show_output();
     return posix::write_all_to(STDERR_FILENO, bytes);
 }
 
