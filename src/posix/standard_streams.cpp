@@ -43,23 +43,23 @@ void wait_for_entry(posix::terminal_guard& guard) noexcept {
 // goes to a terminal on the standard error: the reader shows the output on
 // the same screen, but only after it has read it, and the message written
 // at once would otherwise stand above the title. Waits while the pipe holds
-// unread bytes, and a moment more for the reader to write what it took, at
-// most a tenth of a second in all: a reader that does not read (`| sleep
-// 10`) only delays the message.
+// unread bytes, a quarter of a second at most, and a moment more for the
+// reader to write what it took (more than a busy machine takes to let it
+// run): a reader that does not read (`| sleep 10`) only delays the message.
 void let_pipe_reader_show_output() noexcept {
     struct stat output{};
     if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode) || isatty(STDERR_FILENO) == 0) {
         return;
     }
     constexpr long step_ns = 1'000'000;
-    constexpr int most_steps = 100;
+    constexpr int most_steps = 250;
     constexpr timespec step{0, step_ns};
     int unread = 0;
     for (int i = 0; i < most_steps && ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0; ++i) {
         nanosleep(&step, nullptr);
     }
     // The reader has the bytes; its write to the screen follows at once.
-    constexpr timespec to_write{0, 5 * step_ns};
+    constexpr timespec to_write{0, 20 * step_ns};
     nanosleep(&to_write, nullptr);
 }
 
