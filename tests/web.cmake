@@ -26,36 +26,32 @@ add_test(NAME web_modules
 # reaches under web-screenshots/. Without the browser, its driver, xvfb-run,
 # puppeteer-core or axe-core, skipped.
 find_program(TIMBANG_XVFB_RUN xvfb-run)
-foreach(browser chromium firefox webkit)
-    set(browser_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs ${browser}
+
+# add_browser_test(NAME SCRIPT BROWSER): the test NAME, SCRIPT (under
+# tests/web/) run against the page in BROWSER.
+function(add_browser_test name script browser)
+    set(command ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${script} ${browser}
         ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
     if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
-        add_test(NAME browser_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
+        add_test(NAME ${name} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
     elseif(browser STREQUAL "webkit")
         # With no window manager, X gives the focus to the window under its
         # pointer, which stays in the middle of the screen: a screen of
         # 1280x1024 puts it inside a window of 800x600 at the top left, as the
         # test of the page's focus in a frame needs.
-        add_test(NAME browser_${browser}
-            COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${browser_test})
+        add_test(NAME ${name} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${command})
     else()
-        add_test(NAME browser_${browser} COMMAND ${browser_test})
+        add_test(NAME ${name} COMMAND ${command})
     endif()
-    set_tests_properties(browser_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+endfunction()
+
+foreach(browser chromium firefox webkit)
+    add_browser_test(browser_${browser} page.test.mjs ${browser})
 endforeach()
 
 # Where the page may be refused: served with its content security policy
-# (tools/page_policy.mjs), without WebAssembly, without JavaScript; WebKit,
-# as above, in an X server of its own.
+# (tools/page_policy.mjs), without WebAssembly, without JavaScript.
 foreach(browser chromium firefox webkit)
-    set(start_test ${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/start.test.mjs ${browser}
-        ${TIMBANG_PAGE} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots/${browser})
-    if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
-        add_test(NAME page_start_${browser} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
-    elseif(browser STREQUAL "webkit")
-        add_test(NAME page_start_${browser} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${start_test})
-    else()
-        add_test(NAME page_start_${browser} COMMAND ${start_test})
-    endif()
-    set_tests_properties(page_start_${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+    add_browser_test(page_start_${browser} start.test.mjs ${browser})
 endforeach()
