@@ -26,9 +26,7 @@ const stand_in = `
 export default function start_timbang(options) {
     const screen = ['*'.repeat(48), 'Ini adalah program untuk menimbang berat anda!!', '*'.repeat(48),
         'Masukkan berat anda dalam (cm): '].join('\\n');
-    for (const c of screen) {
-        options.stdout(c.charCodeAt(0));
-    }
+    options.page_console.write(new TextEncoder().encode(screen));
     options.page_console.read_line(512);
     return Promise.resolve();
 }

@@ -1,5 +1,5 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (deflated and in base64, as web/program_text.js reads it, in
+// WebAssembly (in hexadecimal, as web/program_text.js reads it, in
 // <script id="program" type="text/plain">) and one script, the page's ES
 // modules and Emscripten's module factory bundled and minified by esbuild,
 // as is its style. The page is all ASCII (the script's other characters
@@ -20,7 +20,6 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { deflateSync } from 'node:zlib';
 
 const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
 if (!output) {
@@ -98,7 +97,7 @@ function make_page(scratch) {
             throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
         }
     }
-    const wasm = deflateSync(readFileSync(program_wasm), { level: 9 }).toString('base64');
+    const wasm = readFileSync(program_wasm).toString('hex');
 
     let page = minify_style(readFileSync(shell, 'utf8'));
     for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {

@@ -89,8 +89,6 @@ export function start_page(start_program) {
         focus.set_running(true);
         start_program({
             page_console,
-            stdout: (byte) => screen.write_byte(byte),
-            stderr: (byte) => screen.write_byte(byte),
             onExit: (code) => {
                 screen.flush();
                 show_mode();

@@ -9,6 +9,10 @@
 
 /**
  * @typedef {object} page_console
+ * @property {(bytes: Uint8Array) => void} write
+ *     What the program writes to its standard output or error, in the order
+ *     written: both are the screen. The bytes are a view of the program's
+ *     memory, taken before the call returns.
  * @property {(size: number) => Promise<ArrayLike<number>>} read_line
  *     The next part of the typed line, 1 to `size` bytes, once Enter has
  *     ended it: the prompt written so far stands first, and names the field.
@@ -24,8 +28,6 @@
  * What the page hands Emscripten's module factory for one run.
  * @typedef {object} run_options
  * @property {page_console} page_console
- * @property {(byte: number) => void} stdout  each byte of the standard output
- * @property {(byte: number) => void} stderr  each byte of the standard error
  * @property {(status: number) => void} onExit  the run's exit status, at its end
  */
 
@@ -42,6 +44,7 @@
  */
 export function make_page_console({ screen, keys, field, say_status, show_mode, key_awaited }) {
     return {
+        write: (bytes) => screen.write(bytes),
         read_line: (size) => {
             const prompt = screen.flush();
             if (prompt !== '') {

@@ -23,11 +23,8 @@ async function compile() {
     if (typeof WebAssembly !== 'object') {
         return { reason: reasons.no_webassembly };
     }
-    if (typeof DecompressionStream !== 'function') {
-        return { reason: reasons.no_decompression };
-    }
     try {
-        const bytes = await program_bytes(document.getElementById('program').textContent);
+        const bytes = program_bytes(document.getElementById('program').textContent);
         const module = new WebAssembly.Module(bytes);
         // Under a content security policy without 'wasm-unsafe-eval',
         // Chromium and Firefox refuse the module, but WebKit refuses only its

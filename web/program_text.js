@@ -1,47 +1,35 @@
 // The program's WebAssembly as the text of the page's data block
-// (<script id="program" type="text/plain">): the bytes deflated (zlib's
-// format, by the page's build), then in base64.
+// (<script id="program" type="text/plain">): the bytes in hexadecimal, two
+// lowercase digits a byte, as the page's build writes them.
 //
-// Base64's characters are ASCII and none of them markup, so the HTML parser
+// Hexadecimal digits are ASCII and none of them markup, so the HTML parser
 // hands the text back as it stands, and the page stays all ASCII, which the
 // browser decodes and parses on its fast path: one byte a character, where
-// a single character from 0x80 up would make the whole page two. Deflated
-// first, the text has fewer characters than the program has bytes, and
-// gzipped, it takes hardly more than the bytes' own gzip, less than base64
-// of the bytes themselves or one character a byte (docs/benchmarks.md).
+// a single character from 0x80 up would make the whole page two. Gzipped,
+// the text takes little more than the bytes' own gzip, less than base64 of
+// the bytes (a digit stands for half a byte, whole, where base64's
+// characters straddle the bytes and hide their repeats from gzip).
 //
-// The browser does the work: Uint8Array.fromBase64 (atob where it is
-// missing) and DecompressionStream, whose every step is a promise's, so
-// that the program is ready before the page's script has given the browser
-// back its turn.
+// The browser's own decoder, Uint8Array.fromHex, makes the bytes at once, in
+// native code; the page needs no inflating, whose streams WebKit runs as
+// JavaScript of its own, cold at every load, for the longest step of the
+// page's start (docs/benchmarks.md). Where fromHex is missing (browsers from
+// before 2025) a loop here does the same.
 
-// The bytes of `text`, deflated bytes in base64 (ASCII whitespace ignored).
-// Rejects on a text that is not that.
-export async function program_bytes(text) {
-    const packed = typeof Uint8Array.fromBase64 === 'function'
-        ? Uint8Array.fromBase64(text)
-        : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    const inflating = new DecompressionStream('deflate');
-    const writer = inflating.writable.getWriter();
-    // Their errors are the reader's too, and are taken there.
-    writer.write(packed).catch(() => {});
-    writer.close().catch(() => {});
+const hex_text = /^(?:[0-9a-fA-F]{2})*$/;
 
-    const reader = inflating.readable.getReader();
-    const parts = [];
-    let length = 0;
-    for (let part = await reader.read(); !part.done; part = await reader.read()) {
-        parts.push(part.value);
-        length += part.value.length;
+// The bytes of `text`, bytes in hexadecimal. Throws a SyntaxError on a text
+// that is not that, as fromHex does.
+export function program_bytes(text) {
+    if (typeof Uint8Array.fromHex === 'function') {
+        return Uint8Array.fromHex(text);
     }
-    if (parts.length === 1) {
-        return parts[0];
+    if (!hex_text.test(text)) {
+        throw new SyntaxError('the program is not in hexadecimal');
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) {
-        bytes.set(part, at);
-        at += part.length;
+    const bytes = new Uint8Array(text.length / 2);
+    for (let i = 0; i < bytes.length; ++i) {
+        bytes[i] = parseInt(text.substr(2 * i, 2), 16);
     }
     return bytes;
 }

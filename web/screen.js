@@ -262,10 +262,14 @@ export class text_screen {
         return this.cells.cursor_attribute();
     }
 
-    // A byte of the program's output.
-    write_byte(byte) {
-        this.cells.write_byte(byte);
-        this.log.output(byte);
+    // Bytes of the program's output.
+    write(bytes) {
+        const cells = this.cells;
+        const log = this.log;
+        for (let i = 0; i < bytes.length; ++i) {
+            cells.write_byte(bytes[i]);
+            log.output(bytes[i]);
+        }
         this.schedule_draw();
     }
 

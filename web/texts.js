@@ -7,8 +7,6 @@
 // On the line under the screen when the browser cannot run the program, and why.
 export const cannot_run = {
     no_webassembly: 'Pelayar ini tidak dapat menjalankan timbang: WebAssembly dimatikan, atau tidak disokong olehnya.',
-    no_decompression:
-        'Pelayar ini tidak dapat menjalankan timbang: ia tidak menyokong DecompressionStream, yang diperlukan untuk menyahmampat program ini.',
     // With the browser's own reason.
     refused: (reason) => `Pelayar ini tidak dapat menjalankan timbang: WebAssembly program ini tidak dapat dimuatkan (${reason}).`,
 };

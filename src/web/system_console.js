@@ -81,22 +81,21 @@ const web_console = {
 #if !FILESYSTEM
     // The page links no file system layer (it has no files, and the layer was
     // most of its script); this stands in for it: what the C library writes
-    // to the standard output and error goes straight to the page, which hands
-    // each byte to its screen (Module.stdout and Module.stderr, one call per
-    // byte). The Node build keeps the layer, for the real files behind its
-    // streams.
+    // to the standard output and error goes straight to the page's console,
+    // one call for each part of a write, both streams to its one screen in
+    // the order written. The Node build keeps the layer, for the real files
+    // behind its streams.
     //
     // The WASI call under every write of the C library: `iovs` is an array of
     // `iovs_len` (pointer, length) pairs. A byte for the screen is never
     // refused, so every write succeeds whole.
     fd_write: function (fd, iovs, iovs_len, written) {
-        var put = fd === 2 ? Module['stderr'] : Module['stdout'];
         var total = 0;
         for (var i = 0; i < iovs_len; ++i) {
             var at = HEAPU32[(iovs >> 2) + 2 * i];
             var length = HEAPU32[(iovs >> 2) + 2 * i + 1];
-            for (var j = 0; j < length; ++j) {
-                put(HEAPU8[at + j]);
+            if (length > 0) {
+                Module.page_console.write(HEAPU8.subarray(at, at + length));
             }
             total += length;
         }
