@@ -23,19 +23,18 @@ const output = resolve(process.argv[3] ?? join(build, 'timbang_shell.html'));
 const source = fileURLToPath(new URL('..', import.meta.url));
 
 const stand_in = `
-export default function start_timbang(options) {
+export default function start_program(options) {
     const screen = ['*'.repeat(48), 'Ini adalah program untuk menimbang berat anda!!', '*'.repeat(48),
         'Masukkan berat anda dalam (cm): '].join('\\n');
     options.page_console.write(new TextEncoder().encode(screen));
     options.page_console.read_line(512);
-    return Promise.resolve();
 }
 `;
 // As web/main.js starts the page once the program can run.
 const entry = `
-import start_timbang from 'timbang-program';
+import start_program from './stand_in.mjs';
 import { start_page } from ${JSON.stringify(join(source, 'web', 'page.js'))};
-start_page(start_timbang);
+start_page(start_program);
 `;
 
 const scratch = mkdtempSync(join(tmpdir(), 'timbang-shell-'));
@@ -43,8 +42,8 @@ try {
     writeFileSync(join(scratch, 'stand_in.mjs'), stand_in);
     writeFileSync(join(scratch, 'main.js'), entry);
     const run = spawnSync(process.execPath, [join(source, 'cmake', 'web_page.mjs'), 'esbuild',
-        join(source, 'web', 'shell.html'), join(scratch, 'main.js'), join(scratch, 'stand_in.mjs'),
-        join(build, 'timbang.wasm'), output], { stdio: 'inherit' });
+        join(source, 'web', 'shell.html'), join(scratch, 'main.js'), join(build, 'timbang.wasm'),
+        'page_read_line,page_wait_for_key', output], { stdio: 'inherit' });
     if (run.status !== 0) {
         console.error('web_shell.mjs: cmake/web_page.mjs failed');
         process.exitCode = 1;

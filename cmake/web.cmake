@@ -2,27 +2,30 @@
 # screen in one self-contained page, and timbang_node.js, the same program
 # for Node, which the tests run in pipes.
 
-# Both programs are linked with the console's JavaScript half (its one
-# --js-library), and pause in the same two places with Asyncify: the entry's
-# read and the key wait on the page (under Node the read is a plain read(2)
-# and there is no wait). The imports that pause are the library's functions
-# that call Asyncify.handleSleep; the library fails the link if one is missing
-# here. What else may pause, Asyncify decides by its analysis of the whole
-# program: every function that can reach a pausing import, an indirect call
-# counting as one that may (the dialogue reaches the key wait through the
-# console's virtual call, the reader the read through the byte source's and
-# text_input's function pointer). No list of names to keep in step with the
-# code, and no function left out of it by the way the compiler names it.
-set(web_library ${PROJECT_SOURCE_DIR}/src/web/system_console.js)
-set(web_link_options --js-library ${web_library}
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_read_line','page_wait_for_key']")
+# Both programs pause in the same two places, with Asyncify: the entry's read
+# and the key wait, the page's console's imports that pause (listed once,
+# here; on the page web/program_imports.js answers them, and the page's build
+# fails unless its list is this one; under Node they are never reached, but
+# the Node build is instrumented as the page's is, so that its tests run the
+# same program). What else may pause, Asyncify decides by its analysis of the
+# whole program: every function that can reach a pausing import, an indirect
+# call counting as one that may (the dialogue reaches the key wait through
+# the console's virtual call, the reader the read through the byte source's
+# and text_input's function pointer). No list of names to keep in step with
+# the code, and no function left out of it by the way the compiler names it.
+set(pausing_imports page_read_line page_wait_for_key)
+list(JOIN pausing_imports "','" pausing_list)
+list(JOIN pausing_imports "," pausing_argument)
+set(web_link_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['${pausing_list}']")
 
 # What runs under Node reaches the real files and standard streams
-# (NODERAWFS, through Emscripten's file system layer). The WebAssembly is
-# embedded (SINGLE_FILE) because this Emscripten fetches a .wasm beside the
-# script with fetch() wherever fetch() exists, which in Node 18 and later it
-# does, and which fails on a path.
-set(TIMBANG_NODE_LINK_OPTIONS
+# (NODERAWFS, through Emscripten's file system layer), with the page's
+# imports from src/web/node_console.js. The WebAssembly is embedded
+# (SINGLE_FILE) because this Emscripten fetches a .wasm beside the script
+# with fetch() wherever fetch() exists, which in Node 18 and later it does,
+# and which fails on a path.
+set(node_library ${PROJECT_SOURCE_DIR}/src/web/node_console.js)
+set(TIMBANG_NODE_LINK_OPTIONS --js-library ${node_library}
     -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
 # No RTTI: nothing uses it, and the type information of the byte source's
@@ -41,19 +44,21 @@ add_executable(timbang_node ${program_sources})
 target_link_libraries(timbang_node PRIVATE timbang_dialogue)
 target_include_directories(timbang_node PRIVATE ${program_include_directory})
 target_compile_options(timbang_node PRIVATE -fno-rtti)
-set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${web_library})
+set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${node_library})
 target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK_OPTIONS})
 
-# The page's program: timbang.mjs, Emscripten's module factory as an ES
-# module, and timbang.wasm; the page (below) carries both.
-#   MODULARIZE   each run is a new instance of the program, as a process is:
-#                "weigh again" starts one on the same screen.
-#   EXIT_RUNTIME the end of a run reaches the page (onExit) with its status.
-#   FILESYSTEM=0 no file system layer: src/web/system_console.js hands the
-#                streams' bytes to the page.
+# The page's program: timbang.wasm alone, a WASI command (STANDALONE_WASM),
+# which the page runs with imports of its own (web/program.js), with no
+# runtime of Emscripten's: that runtime's script, run cold at every load, took
+# a third of the page's start in WebKit (docs/benchmarks.md).
+#   FILESYSTEM=0 no file system layer: the standard streams are the page's
+#                screen, through WASI's fd_write.
+#   ERROR_ON_UNDEFINED_SYMBOLS=0
+#                the page's console is imported (system_console.cpp), which
+#                this Emscripten takes for undefined symbols; what the
+#                program imports is checked instead by the page's build,
+#                against what the page gives it.
 #   emmalloc     the small allocator: the program allocates a few bytes.
-#   INCOMING_MODULE_JS_API  only what the page hands the factory is read.
-#   DYNAMIC_EXECUTION=0     no eval: a content security policy need not allow it.
 #   -Oz          the page is downloaded and compiled at every load; its run
 #                does little.
 #   --one-caller-inline-max-function-size=20
@@ -64,11 +69,9 @@ target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK
 #                after the entry. With their own functions, each is compiled
 #                when first called, after the prompt, for a little more
 #                WebAssembly (docs/benchmarks.md).
-set_target_properties(timbang PROPERTIES SUFFIX .mjs LINK_DEPENDS ${web_library})
+set_target_properties(timbang PROPERTIES SUFFIX .wasm)
 target_link_options(timbang PRIVATE ${web_link_options} -flto
-    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=start_timbang
-    -sEXIT_RUNTIME=1 -sFILESYSTEM=0 -sMALLOC=emmalloc
-    "-sINCOMING_MODULE_JS_API=['instantiateWasm','onExit','quit']" -sDYNAMIC_EXECUTION=0
+    -sSTANDALONE_WASM=1 -sFILESYSTEM=0 -sMALLOC=emmalloc -sERROR_ON_UNDEFINED_SYMBOLS=0 -sWARN_ON_UNDEFINED_SYMBOLS=0
     -Oz -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
 # The page: web/shell.html with the program and the page's scripts put in
@@ -83,9 +86,9 @@ set(TIMBANG_PAGE ${PROJECT_BINARY_DIR}/timbang.html)
 add_custom_command(OUTPUT ${TIMBANG_PAGE}
     COMMAND ${TIMBANG_NODE} ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${TIMBANG_ESBUILD}
         ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
-        $<TARGET_FILE:timbang> ${PROJECT_BINARY_DIR}/timbang.wasm ${TIMBANG_PAGE}
+        $<TARGET_FILE:timbang> ${pausing_argument} ${TIMBANG_PAGE}
     DEPENDS timbang ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
-        ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs
+        ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${PROJECT_SOURCE_DIR}/web/program_imports.js
     DEPFILE ${TIMBANG_PAGE}.d
     COMMENT "Making the page, timbang.html"
     VERBATIM)

@@ -1,29 +1,36 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
 // WebAssembly (in hexadecimal, as web/program_text.js reads it, in
 // <script id="program" type="text/plain">) and one script, the page's ES
-// modules and Emscripten's module factory bundled and minified by esbuild,
-// as is its style. The page is all ASCII (the script's other characters
-// escaped), which the browser reads fastest; the build fails otherwise.
+// modules bundled and minified by esbuild, as is its style. The page is all
+// ASCII (the script's other characters escaped), which the browser reads
+// fastest; the build fails otherwise.
 //
-//   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT
+//   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_WASM PAUSING OUTPUT
+//
+// The build fails unless the page (web/program_imports.js) gives the
+// program every import it has, each as a function, and unless PAUSING, the
+// link's list of the imports that pause, comma-separated, names the imports
+// that the page marks as pausing:
+// an import that pauses unknown to the link breaks the run at its first
+// pause, and one that the link instruments but the page does not pause for
+// is a mistake too.
 //
 // Beside OUTPUT it writes OUTPUT.d, the files the script was made of, for the
 // build to remake the page when one of them changes, new modules included.
 //
 // A page opened from disk (file://) may not import other files, hence one
-// script. ENTRY (web/main.js) imports the factory as 'timbang-program', which
-// esbuild resolves to PROGRAM_JS. The page fails to build on an import that
-// esbuild cannot resolve, on a name imported that its module does not export
-// (a namespace's member included), and on any other warning, since each is
-// about code that does not do what it says.
+// script. The page fails to build on an import that esbuild cannot resolve,
+// on a name imported that its module does not export (a namespace's member
+// included), and on any other warning, since each is about code that does
+// not do what it says.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
-const [esbuild, shell, entry, program_js, program_wasm, output] = process.argv.slice(2);
+const [esbuild, shell, entry, program_wasm, pausing, output] = process.argv.slice(2);
 if (!output) {
-    console.error('usage: web_page.mjs ESBUILD SHELL ENTRY PROGRAM_JS PROGRAM_WASM OUTPUT');
+    console.error('usage: web_page.mjs ESBUILD SHELL ENTRY PROGRAM_WASM PAUSING OUTPUT');
     process.exit(2);
 }
 
@@ -36,7 +43,6 @@ function bundle(outfile, options) {
         entry,
         '--bundle',
         '--format=iife',
-        `--alias:timbang-program=${resolve(program_js)}`,
         // Said by esbuild only in its debug log otherwise.
         '--log-override:import-is-undefined=error',
         '--log-level=warning',
@@ -74,6 +80,24 @@ function minify_style(page) {
         throw new build_error('the minified style holds "</style"');
     }
     return page.slice(0, style.index) + `<style>${minified}</style>` + page.slice(style.index + style[0].length);
+}
+
+async function check_imports() {
+    const { program_imports } = await import(new URL('../web/program_imports.js', import.meta.url));
+    const given = program_imports(null, null, null);
+    const missing = WebAssembly.Module.imports(new WebAssembly.Module(readFileSync(program_wasm)))
+        .filter(({ module, name, kind }) => kind !== 'function' || typeof given[module]?.[name] !== 'function')
+        .map(({ module, name, kind }) => `${module}.${name} (${kind})`);
+    if (missing.length > 0) {
+        throw new build_error(`the page does not give the program what it imports: ${missing.join(', ')}`);
+    }
+    const linked = pausing.split(',').filter((name) => name !== '').sort();
+    const page = Object.entries(given.env).filter(([, given_function]) => given_function.pauses)
+        .map(([name]) => name).sort();
+    if (linked.join() !== page.join()) {
+        throw new build_error(`the link pauses in ${linked.join(', ') || 'nothing'}, ` +
+            `but web/program_imports.js in ${page.join(', ') || 'nothing'}`);
+    }
 }
 
 function make_page(scratch) {
@@ -121,6 +145,7 @@ function make_page(scratch) {
 
 const scratch = mkdtempSync(join(tmpdir(), 'timbang-page-'));
 try {
+    await check_imports();
     make_page(scratch);
 } catch (error) {
     if (!(error instanceof build_error)) {

@@ -13,12 +13,15 @@ set_tests_properties(pipe PROPERTIES
 # have the browser tests in its place.
 set_tests_properties(terminal PROPERTIES DISABLED TRUE)
 
-# The page's screen model, keyboard modes and the program's text, under Node
+# The page's screen model, keyboard modes and the program's text, and the
+# page's program (timbang.wasm) run by the page's own runtime, under Node
 # with no browser. The page's build needs Node (TIMBANG_NODE, cmake/web.cmake),
 # and so do these.
 add_test(NAME web_modules
     COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/screen.test.mjs
         ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard.test.mjs ${CMAKE_CURRENT_SOURCE_DIR}/web/program_text.test.mjs)
+add_test(NAME web_program COMMAND ${TIMBANG_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/program_run.test.mjs)
+set_tests_properties(web_program PROPERTIES ENVIRONMENT "TIMBANG_WASM=$<TARGET_FILE:timbang>")
 
 # The page in real browsers: Chromium and Firefox driven by puppeteer-core (npm
 # ci in the source tree), WebKit (Debian's WebKitWebDriver) over WebDriver in

@@ -16,18 +16,21 @@
 
 #include <unistd.h>
 
-// The console's JavaScript half, in src/web/system_console.js: on the page,
-// the page's console (the two pauses, the cursor's colours, the clear); under
-// Node, what the C library cannot see there.
+// What the program asks of its host, imported from it: on the page, the
+// page's console (web/program_imports.js: the two pauses, the cursor's
+// colours, the clear); under Node, src/web/node_console.js, which also
+// answers what the C library cannot see there.
+#define TIMBANG_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
 extern "C" {
-int page_has_screen();
-int page_read_line(char* into, int size);  // pauses: the next part of the typed line
-void page_wait_for_key();                  // pauses: until a key, or a tap
-int page_cursor_attribute();
-void page_clear(int attribute);
-int node_same_file(int fd_a, int fd_b);
-void node_pause();
+TIMBANG_IMPORT(page_has_screen) int page_has_screen();
+TIMBANG_IMPORT(page_read_line) int page_read_line(char* into, int size);  // pauses: the next part of the typed line
+TIMBANG_IMPORT(page_wait_for_key) void page_wait_for_key();                // pauses: until a key, or a tap
+TIMBANG_IMPORT(page_cursor_attribute) int page_cursor_attribute();
+TIMBANG_IMPORT(page_clear) void page_clear(int attribute);
+TIMBANG_IMPORT(host_same_file) int host_same_file(int fd_a, int fd_b);
+TIMBANG_IMPORT(host_pause) void host_pause();
 }
+#undef TIMBANG_IMPORT
 
 namespace timbang {
 
@@ -40,7 +43,7 @@ int write_all(int fd, std::span<const char> bytes) noexcept {
         if (put > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(put));
         } else if (put < 0 && errno == EAGAIN) {
-            node_pause();  // under Node; the page's screen is never full
+            host_pause();  // under Node; the page's screen is never full
         } else {
             return put < 0 ? errno : EIO;
         }
@@ -58,7 +61,7 @@ bool system_console::output_is_terminal() const noexcept {
 bool system_console::output_and_error_are_one_file() const noexcept {
     // On the page both streams are the screen, written at once: their texts
     // already stand in the order they were written.
-    return !screen_ && node_same_file(STDOUT_FILENO, STDERR_FILENO) != 0;
+    return !screen_ && host_same_file(STDOUT_FILENO, STDERR_FILENO) != 0;
 }
 
 int system_console::write_output(std::span<const char> bytes) noexcept { return write_all(STDOUT_FILENO, bytes); }
@@ -78,7 +81,7 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
         if (errno != EAGAIN) {
             return {0, errno == EBADF ? 0 : errno};
         }
-        node_pause();
+        host_pause();
     }
 }
 

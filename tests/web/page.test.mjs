@@ -18,7 +18,6 @@ import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, dirname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { deflateSync } from 'node:zlib';
 
 import { launch } from './browsers.mjs';
 import { serve } from './static_server.mjs';
@@ -828,14 +827,17 @@ test("the program's data block comes back as written, and the browser's own deco
         ...Array.from({ length: 256 }, (_, b) => 255 - b),
         ...new TextEncoder().encode('</script>\r\n\r<!--<script></script>\0\0'),
     ]);
-    const text = deflateSync(bytes, { level: 9 }).toString('base64');
+    const text = Buffer.from(bytes).toString('hex');
     const file = resolve(dirname(resolve(page_file)), `data-block-${browser_name}.html`);
     writeFileSync(file, `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>data block</title></head>
 <body><script id="program" type="text/plain">${text}</script><p id="after">after</p>
 <script type="module">${readFileSync(new URL('../../web/program_text.js', import.meta.url), 'utf8')}
-program_bytes(document.getElementById('program').textContent).then(
-    (bytes) => { window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromBase64 === 'function' }; },
-    (error) => { window.decoded = { error: String(error) }; });
+try {
+    const bytes = program_bytes(document.getElementById('program').textContent);
+    window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromHex === 'function' };
+} catch (error) {
+    window.decoded = { error: String(error) };
+}
 </script></body></html>`);
     try {
         const page = await browser.newPage();
@@ -847,8 +849,8 @@ program_bytes(document.getElementById('program').textContent).then(
         assert.equal(after, 'after');
         assert.deepEqual(decoded.bytes, Array.from(bytes), decoded.error);
         if (!decoded.native) {
-            // Still in this browser's engine (WebKit's, say): atob's way.
-            t.diagnostic(`${browser_name}: no Uint8Array.fromBase64`);
+            // Still in this browser's engine: the page's own loop.
+            t.diagnostic(`${browser_name}: no Uint8Array.fromHex`);
         }
         await page.close();
     } finally {

@@ -1,45 +1,36 @@
 // The program's bytes out of the text of the page's data block, under Node
-// (web/program_text.js), from the text the page's build writes: the bytes
-// deflated, in base64. Node has no Uint8Array.fromBase64, so this is the
-// way through atob; the browsers' own way is tried in page.test.mjs.
+// (web/program_text.js), from the text the page's build writes: the bytes in
+// hexadecimal. Node 20 has no Uint8Array.fromHex, so this is the page's own
+// loop, which browsers without it take; the browsers' own way is tried in
+// page.test.mjs.
 //
 //   node --test tests/web/program_text.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { deflateSync } from 'node:zlib';
 
 import { program_bytes } from '../../web/program_text.js';
 
-const text_of = (bytes) => deflateSync(bytes, { level: 9 }).toString('base64');
 const every_byte = Uint8Array.from({ length: 256 }, (_, b) => b);
 
-test('the bytes come back whole, however many and however they deflate', async () => {
-    const cases = [
-        { name: 'each value once', bytes: every_byte },
-        { name: 'none', bytes: new Uint8Array(0) },
-        // Inflated in several parts, which are put together.
-        { name: 'far more than one part, hardly deflated', bytes: Uint8Array.from({ length: 300000 }, (_, i) => (i * 7919 + (i >> 9)) % 251) },
-        { name: 'far more than one part, deflated to little', bytes: new Uint8Array(1 << 20).fill(7) },
-    ];
-    for (const { name, bytes } of cases) {
-        assert.deepEqual(await program_bytes(text_of(bytes)), bytes, name);
+test('the bytes come back whole, each value and none', () => {
+    assert.equal(typeof Uint8Array.fromHex, 'undefined', "this Node's own fromHex would be tried in place of the loop");
+    for (const bytes of [every_byte, new Uint8Array(0), Uint8Array.from({ length: 70000 }, (_, i) => (i * 7919) % 251)]) {
+        assert.deepEqual(program_bytes(Buffer.from(bytes).toString('hex')), bytes);
     }
+    // Capitals too, as fromHex takes them.
+    assert.deepEqual(program_bytes('00FFaB'), Uint8Array.from([0x00, 0xff, 0xab]));
 });
 
-test('the text may be wrapped, as base64 often is', async () => {
-    const text = text_of(every_byte).replace(/.{76}/g, '$&\r\n');
-    assert.deepEqual(await program_bytes(` ${text}\n`), every_byte);
-});
-
-test('a text that is not deflated bytes in base64 is refused, not taken for a program', async () => {
-    const whole = text_of(every_byte);
+test('a text that is not bytes in hexadecimal is refused, not taken for a program', () => {
+    const whole = Buffer.from(every_byte).toString('hex');
     const cases = [
-        { name: 'not base64', text: 'this is not base64!' },
-        { name: 'base64 of bytes that are not deflated', text: Buffer.from(every_byte).toString('base64') },
-        { name: 'cut short', text: whole.slice(0, whole.length - 8) },
-        { name: 'empty', text: '' },
+        { name: 'an odd count of digits', text: whole.slice(0, -1) },
+        { name: 'a letter beyond f', text: `${whole.slice(0, 10)}g0${whole.slice(12)}` },
+        { name: 'base64', text: Buffer.from(every_byte).toString('base64') },
+        { name: 'wrapped', text: `${whole.slice(0, 76)}\n${whole.slice(76)}` },
+        { name: 'a sign, which parseInt would take', text: '+1ff' },
     ];
     for (const { name, text } of cases) {
-        await assert.rejects(program_bytes(text), undefined, name);
+        assert.throws(() => program_bytes(text), SyntaxError, name);
     }
 });

@@ -1,7 +1,7 @@
 // The page's start where it may be refused: served with the content security
 // policy that tools/page_policy.mjs gives (the one the release ships beside
-// it), in a browser without WebAssembly, in one
-// without DecompressionStream, and in one without JavaScript. The page must
+// it), in a browser without WebAssembly, in one without JavaScript, and in
+// one without Uint8Array.fromHex, where it must still run. The page must
 // run under the policy with no error, and say on its status line, or in its
 // <noscript> line, why it cannot run.
 //
@@ -50,7 +50,6 @@ const no_wasm_policy = policy.replace(" 'wasm-unsafe-eval'", '');
 
 const why = 'Pelayar ini tidak dapat menjalankan timbang: ';
 const no_webassembly = `${why}WebAssembly dimatikan, atau tidak disokong olehnya.`;
-const no_decompression = `${why}ia tidak menyokong DecompressionStream, yang diperlukan untuk menyahmampat program ini.`;
 const no_javascript = `${why}JavaScript dimatikan. Hidupkan JavaScript untuk halaman ini, lalu muat semula.`;
 const prompt = 'Masukkan berat anda dalam (cm): ';
 
@@ -167,18 +166,25 @@ test('in a browser without WebAssembly, the status line says why the program can
     }
 });
 
-test('in a browser without DecompressionStream, which the program is packed for, the status line says so',
+test('in a browser without Uint8Array.fromHex, the page decodes its program itself, and a weighing runs',
     { skip: !can.early_scripts && cannot('take it away before the page runs') }, async () => {
     const page = await browser.newPage();
-    // As in browsers from before 2023: the stream is not there at all.
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    // As in browsers from before 2025: the decoder is not there at all.
     await page.evaluateOnNewDocument(() => {
-        delete window.DecompressionStream;
+        delete Uint8Array.fromHex;
     });
     await page.goto(url_of(servers.plain));
+    await mode_is(page, 'line');
+    assert.equal(await page.evaluate(() => typeof Uint8Array.fromHex), 'undefined');
+    await page.keyboard.type('65');
+    await page.keyboard.press('Enter');
+    await mode_is(page, 'key');
+    await page.keyboard.press('KeyK');
     await status_shown(page);
-    assert.equal(await page.evaluate(() => typeof DecompressionStream), 'undefined');
-    assert.equal(await page.$eval('#status', (status) => status.textContent), no_decompression);
-    assert.equal(await page.$eval('#again', (again) => again.hidden), true, 'no second run is offered');
+    assert.equal(await page.$eval('#status', (status) => status.dataset.status), '0');
+    assert.deepEqual(errors, []);
     await page.close();
 });
 
