@@ -1,5 +1,5 @@
 // Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (in hexadecimal, as web/program_text.js reads it, in
+// WebAssembly (in base64, as web/program_text.js reads it, in
 // <script id="program" type="text/plain">) and one script, the page's ES
 // modules bundled and minified by esbuild, as is its style. The page is all
 // ASCII (the script's other characters escaped), which the browser reads
@@ -121,7 +121,7 @@ function make_page(scratch) {
             throw new build_error(`the bundled script holds "${marker}", which an inline script may not`);
         }
     }
-    const wasm = readFileSync(program_wasm).toString('hex');
+    const wasm = readFileSync(program_wasm).toString('base64');
 
     let page = minify_style(readFileSync(shell, 'utf8'));
     for (const [marker, text] of [['<!-- timbang:program -->', wasm], ['<!-- timbang:script -->', script]]) {

@@ -827,14 +827,14 @@ test("the program's data block comes back as written, and the browser's own deco
         ...Array.from({ length: 256 }, (_, b) => 255 - b),
         ...new TextEncoder().encode('</script>\r\n\r<!--<script></script>\0\0'),
     ]);
-    const text = Buffer.from(bytes).toString('hex');
+    const text = Buffer.from(bytes).toString('base64');
     const file = resolve(dirname(resolve(page_file)), `data-block-${browser_name}.html`);
     writeFileSync(file, `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>data block</title></head>
 <body><script id="program" type="text/plain">${text}</script><p id="after">after</p>
 <script type="module">${readFileSync(new URL('../../web/program_text.js', import.meta.url), 'utf8')}
 try {
     const bytes = program_bytes(document.getElementById('program').textContent);
-    window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromHex === 'function' };
+    window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromBase64 === 'function' };
 } catch (error) {
     window.decoded = { error: String(error) };
 }
@@ -849,8 +849,8 @@ try {
         assert.equal(after, 'after');
         assert.deepEqual(decoded.bytes, Array.from(bytes), decoded.error);
         if (!decoded.native) {
-            // Still in this browser's engine: the page's own loop.
-            t.diagnostic(`${browser_name}: no Uint8Array.fromHex`);
+            // Still in this browser's engine: atob's way.
+            t.diagnostic(`${browser_name}: no Uint8Array.fromBase64`);
         }
         await page.close();
     } finally {

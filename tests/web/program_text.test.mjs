@@ -1,7 +1,7 @@
 // The program's bytes out of the text of the page's data block, under Node
 // (web/program_text.js), from the text the page's build writes: the bytes in
-// hexadecimal. Node 20 has no Uint8Array.fromHex, so this is the page's own
-// loop, which browsers without it take; the browsers' own way is tried in
+// base64. Node 20 has no Uint8Array.fromBase64, so this is the way through
+// atob, which browsers without it take; the browsers' own way is tried in
 // page.test.mjs.
 //
 //   node --test tests/web/program_text.test.mjs
@@ -11,26 +11,30 @@ import assert from 'node:assert/strict';
 import { program_bytes } from '../../web/program_text.js';
 
 const every_byte = Uint8Array.from({ length: 256 }, (_, b) => b);
+const base64 = (bytes) => Buffer.from(bytes).toString('base64');
 
-test('the bytes come back whole, each value and none', () => {
-    assert.equal(typeof Uint8Array.fromHex, 'undefined', "this Node's own fromHex would be tried in place of the loop");
-    for (const bytes of [every_byte, new Uint8Array(0), Uint8Array.from({ length: 70000 }, (_, i) => (i * 7919) % 251)]) {
-        assert.deepEqual(program_bytes(Buffer.from(bytes).toString('hex')), bytes);
+test('the bytes come back whole, each value and none, however the last group is padded', () => {
+    assert.equal(typeof Uint8Array.fromBase64, 'undefined', "this Node's own fromBase64 would be tried in place of atob");
+    const cases = [every_byte, new Uint8Array(0), every_byte.subarray(0, 1), every_byte.subarray(0, 2),
+        Uint8Array.from({ length: 70000 }, (_, i) => (i * 7919) % 251)];
+    for (const bytes of cases) {
+        assert.deepEqual(program_bytes(base64(bytes)), bytes, `${bytes.length} bytes`);
     }
-    // Capitals too, as fromHex takes them.
-    assert.deepEqual(program_bytes('00FFaB'), Uint8Array.from([0x00, 0xff, 0xab]));
 });
 
-test('a text that is not bytes in hexadecimal is refused, not taken for a program', () => {
-    const whole = Buffer.from(every_byte).toString('hex');
+test('the text may be wrapped, as base64 often is', () => {
+    const text = base64(every_byte).replace(/.{76}/g, '$&\r\n');
+    assert.deepEqual(program_bytes(` ${text}\n`), every_byte);
+});
+
+test('a text that is not base64 is refused, not taken for a program', () => {
+    const whole = base64(every_byte);
     const cases = [
-        { name: 'an odd count of digits', text: whole.slice(0, -1) },
-        { name: 'a letter beyond f', text: `${whole.slice(0, 10)}g0${whole.slice(12)}` },
-        { name: 'base64', text: Buffer.from(every_byte).toString('base64') },
-        { name: 'wrapped', text: `${whole.slice(0, 76)}\n${whole.slice(76)}` },
-        { name: 'a sign, which parseInt would take', text: '+1ff' },
+        { name: 'not base64', text: 'this is not base64!' },
+        { name: 'cut short by one character', text: whole.slice(0, 5) },
+        { name: 'a character of another alphabet', text: whole.replace('+', '-') },
     ];
     for (const { name, text } of cases) {
-        assert.throws(() => program_bytes(text), SyntaxError, name);
+        assert.throws(() => program_bytes(text), undefined, name);
     }
 });

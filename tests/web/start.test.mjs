@@ -1,7 +1,7 @@
 // The page's start where it may be refused: served with the content security
 // policy that tools/page_policy.mjs gives (the one the release ships beside
 // it), in a browser without WebAssembly, in one without JavaScript, and in
-// one without Uint8Array.fromHex, where it must still run. The page must
+// one without Uint8Array.fromBase64, where it must still run. The page must
 // run under the policy with no error, and say on its status line, or in its
 // <noscript> line, why it cannot run.
 //
@@ -166,18 +166,18 @@ test('in a browser without WebAssembly, the status line says why the program can
     }
 });
 
-test('in a browser without Uint8Array.fromHex, the page decodes its program itself, and a weighing runs',
+test('in a browser without Uint8Array.fromBase64, the page decodes its program with atob, and a weighing runs',
     { skip: !can.early_scripts && cannot('take it away before the page runs') }, async () => {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
-    // As in browsers from before 2025: the decoder is not there at all.
+    // As in browsers from before 2025: the decoder is not there at all, and atob decodes.
     await page.evaluateOnNewDocument(() => {
-        delete Uint8Array.fromHex;
+        delete Uint8Array.fromBase64;
     });
     await page.goto(url_of(servers.plain));
     await mode_is(page, 'line');
-    assert.equal(await page.evaluate(() => typeof Uint8Array.fromHex), 'undefined');
+    assert.equal(await page.evaluate(() => typeof Uint8Array.fromBase64), 'undefined');
     await page.keyboard.type('65');
     await page.keyboard.press('Enter');
     await mode_is(page, 'key');
