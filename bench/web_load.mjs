@@ -90,7 +90,7 @@ function summary(times) {
     };
 }
 
-// The page's parts: the WebAssembly (deflated, in base64), the script, the
+// The page's parts: the WebAssembly (in base64), the script, the
 // style and the rest (markup), each gzipped alone.
 function size_report() {
     const page = readFileSync(page_file, 'utf8');
