@@ -18,6 +18,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { program_imports } from '../web/program_imports.js';
+
 const build = resolve(process.argv[2] ?? 'build-web');
 const output = resolve(process.argv[3] ?? join(build, 'timbang_shell.html'));
 const source = fileURLToPath(new URL('..', import.meta.url));
@@ -37,13 +39,18 @@ import { start_page } from ${JSON.stringify(join(source, 'web', 'page.js'))};
 start_page(start_program);
 `;
 
+// The stand-in never pauses the program: the page's own marks, which the
+// page's build holds the link's list to, stand for the link's.
+const pausing = Object.entries(program_imports(null, null, null).env)
+    .filter(([, given]) => given.pauses).map(([name]) => name).join(',');
+
 const scratch = mkdtempSync(join(tmpdir(), 'timbang-shell-'));
 try {
     writeFileSync(join(scratch, 'stand_in.mjs'), stand_in);
     writeFileSync(join(scratch, 'main.js'), entry);
     const run = spawnSync(process.execPath, [join(source, 'cmake', 'web_page.mjs'), 'esbuild',
         join(source, 'web', 'shell.html'), join(scratch, 'main.js'), join(build, 'timbang.wasm'),
-        'page_read_line,page_wait_for_key', output], { stdio: 'inherit' });
+        pausing, output], { stdio: 'inherit' });
     if (run.status !== 0) {
         console.error('web_shell.mjs: cmake/web_page.mjs failed');
         process.exitCode = 1;

@@ -48,7 +48,7 @@ set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${node_library})
 target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK_OPTIONS})
 
 # The page's program: timbang.wasm alone, a WASI command (STANDALONE_WASM),
-# which the page runs with imports of its own (web/program.js), with no
+# which the page runs with imports of its own (web/program_imports.js), with no
 # runtime of Emscripten's: that runtime's script, run cold at every load, took
 # a third of the page's start in WebKit (docs/benchmarks.md).
 #   FILESYSTEM=0 no file system layer: the standard streams are the page's

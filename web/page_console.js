@@ -1,10 +1,9 @@
 // The page's console: what the program asks of the page, declared here once.
-// The program reaches it as Module.page_console, from the glue that the page's
-// program is linked with (src/web/system_console.js); the page hands it to
-// each run with the bytes' handlers and the end (run_options).
+// The program reaches it through its imports (web/program_imports.js); the
+// page hands it to each run with the end (run_options).
 //
 // Two of its methods pause the run until their promise settles: read_line,
-// for the entry, and wait_for_key. The glue lists them as the imports that
+// for the entry, and wait_for_key. Their imports are marked as the ones that
 // pause, and Asyncify follows them through the program.
 
 /**
@@ -25,7 +24,7 @@
  */
 
 /**
- * What the page hands Emscripten's module factory for one run.
+ * What the page hands start_program (web/program.js) for one run.
  * @typedef {object} run_options
  * @property {page_console} page_console
  * @property {(status: number) => void} onExit  the run's exit status, at its end

@@ -1,9 +1,9 @@
 // The console of the web page: the PC text screen that the page draws (see
 // web/screen.js and web/keyboard.js), reached through the page's console
-// (web/page_console.js) by the functions of system_console.js beside this
-// file. The two blocking steps, the read of the entry and the
-// key wait, pause the run with Asyncify until the page has the line or the key,
-// so that the dialogue stays one straight sequence.
+// (web/page_console.js), whose functions the program imports (answered by
+// web/program_imports.js). The two blocking steps, the read of the entry and
+// the key wait, pause the run with Asyncify until the page has the line or
+// the key, so that the dialogue stays one straight sequence.
 //
 // Built for Node instead (the tests), there is no page: the standard streams
 // are the process's own, and the wait and the clear do nothing, as on a POSIX

@@ -32,8 +32,9 @@ public:
     // it at a time; under Node, the next bytes of the standard input.
     static raw_block read_input(std::span<char> into) noexcept;
 
-    // What main returns after a pause reaches no one: Emscripten's exit ends
-    // the run instead, and hands the page (onExit), or Node, the status.
+    // What main returns after a pause reaches no one: the C library's exit
+    // ends the run instead, and its proc_exit hands the page's runtime
+    // (web/program_run.js, then onExit), or Node, the status.
     // Reached only once every object of the run is gone.
     static int end_run(exit_status status) noexcept;
 
