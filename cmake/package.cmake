@@ -6,9 +6,7 @@
 # Included from install.cmake, after the install rules it packages.
 #
 # A package holds the program, its manual page and the documents its format
-# asks for (licence, changelog): what a user runs. The verdict rule's header,
-# library and CMake package are installed by `cmake --install` for projects
-# built from source, and are in no package. Each format takes its own
+# asks for (licence, changelog): what a user runs. Each format takes its own
 # documents from a component of its own, which a plain `cmake --install`
 # leaves out; cpack_generator_options.cmake names the components each format
 # takes, and all of them go into the one package.

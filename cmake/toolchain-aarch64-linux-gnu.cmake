@@ -9,9 +9,7 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(triplet aarch64-linux-gnu)
 find_program(CMAKE_CXX_COMPILER NAMES ${triplet}-g++ REQUIRED)
-# GoogleTest's build enables C as well. Looked for beside the C++ compiler,
-# for a project that is handed only that one and no search path (the
-# install test's consumer).
+# GoogleTest's build enables C as well: looked for beside the C++ compiler.
 get_filename_component(compiler_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
 find_program(CMAKE_C_COMPILER NAMES ${triplet}-gcc HINTS ${compiler_dir} REQUIRED)
 

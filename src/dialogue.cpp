@@ -1,7 +1,7 @@
 #include "dialogue.hpp"
 
 #include "output.hpp"
-#include "timbang/verdict.hpp"
+#include "verdict.hpp"
 #include "weight_reader.hpp"
 
 #include <cstring>

@@ -15,22 +15,14 @@ if(WIN32)
     return()
 endif()
 
-# Installs into a prefix of its own and builds the consumer project against it.
-add_test(NAME install_consumer
+# What `cmake --install` puts under a prefix of its own.
+add_test(NAME install_layout
     COMMAND ${CMAKE_COMMAND}
         -DBUILD_DIR=${PROJECT_BINARY_DIR}
         -DCONFIG=$<CONFIG>
-        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_consumer
-        -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/consumer
-        -DGENERATOR=${CMAKE_GENERATOR}
-        -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
-        -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
-        "-DEXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
+        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_layout
         -DPROGRAM=$<TARGET_FILE_NAME:timbang>
-        "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
-        "-DEMULATOR=${emulator}"
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/install_consumer.cmake)
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/install_layout.cmake)
 
 add_test(NAME manual_page
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} ${emulator} $<TARGET_FILE:timbang>)

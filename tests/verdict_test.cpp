@@ -1,4 +1,4 @@
-#include "timbang/verdict.hpp"
+#include "verdict.hpp"
 
 #include <gtest/gtest.h>
 
