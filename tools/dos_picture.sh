@@ -64,11 +64,22 @@ xdotool windowfocus --sync "$window"
 xdotool type --delay 60 '72.5'
 xdotool key Return
 wait_for 'Terima Kasih Kerana Menggunakan Program ini :)'
-import -window "$window" "$scratch/shot.png"
+# DOSBox blinks the cursor, about twice a second: a shot catches it lit or
+# not by chance. Of a dozen shots over more than a blink's cycle, the darkest
+# is one without it, the same screen at every run.
+darkest='' least=''
+for shot in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    import -window "$window" "$scratch/shot-$shot.png"
+    mean=$(convert "$scratch/shot-$shot.png" -format '%[fx:mean]' info:)
+    if [ -z "$least" ] || awk -v mean="$mean" -v least="$least" 'BEGIN { exit !(mean < least) }'; then
+        least=$mean darkest=$scratch/shot-$shot.png
+    fi
+    sleep 0.1
+done
 xdotool key x
 wait "$runner" || { cat "$scratch/dosbox.log" >&2; exit 1; }
 runner=''
 
 mkdir -p docs/pictures
-convert "$scratch/shot.png" -colors 8 -strip -define png:exclude-chunks=date,time docs/pictures/dos.png
+convert "$darkest" -colors 8 -strip -define png:exclude-chunks=date,time docs/pictures/dos.png
 ls -l docs/pictures/dos.png
