@@ -47,7 +47,7 @@ for kind in '*.deb' '*.rpm' '*.zip' '*.html' '*.csp'; do
     [ -n "$(cd "$first/out/dist" && ls $kind 2>/dev/null)" ] || { echo "no $kind was made" >&2; exit 1; }
 done
 (cd "$first/out/dist" && sha256sum --check --quiet SHA256SUMS &&
-    [ "$(LC_ALL=C ls | grep -vx SHA256SUMS)" = "$(awk '{ print $2 }' SHA256SUMS)" ]) ||
+    [ "$(LC_ALL=C; printf '%s\n' * | grep -vx SHA256SUMS)" = "$(awk '{ print $2 }' SHA256SUMS)" ]) ||
     { echo "SHA256SUMS does not name each artefact of dist/ with its sum" >&2; exit 1; }
 if [ "$differ" = 1 ]; then
     echo "two builds of $(git rev-parse --short HEAD) differ" >&2

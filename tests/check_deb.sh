@@ -16,6 +16,7 @@
 set -u
 cpack=$1 build=$2 config=$3 work=$4 page=$5 table=$6 version=$7 licence=$8 arch=$9
 shift 9
+# shellcheck source=packaging_common.sh
 . "$(dirname "$0")/packaging_common.sh"
 
 need_tools dpkg dpkg-deb dpkg-shlibdeps file readelf gzip

@@ -12,6 +12,7 @@
 #   BINARY  the program as built, for the libraries it needs
 set -u
 cpack=$1 build=$2 config=$3 work=$4 table=$5 version=$6 arch=$7 binary=$8
+# shellcheck source=packaging_common.sh
 . "$(dirname "$0")/packaging_common.sh"
 
 need_tools rpmbuild rpm readelf

@@ -10,6 +10,7 @@
 set -u
 cpack=$1 build=$2 config=$3 work=$4 table=$5 version=$6 source=$7
 shift 7
+# shellcheck source=packaging_common.sh
 . "$(dirname "$0")/packaging_common.sh"
 
 need_tools zipinfo unzip

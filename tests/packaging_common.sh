@@ -1,5 +1,6 @@
 # Shared by the package checks (check_deb.sh, check_rpm.sh, check_zip.sh):
-# sourced, not run.
+# sourced, not run. They set version, table and work, and read failed.
+# shellcheck shell=sh disable=SC2034,SC2154
 
 failed=0
 fail() {

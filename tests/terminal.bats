@@ -562,7 +562,7 @@ ROWS
         echo "run: $how"
         in_front='' redirections=''
         case $how in
-        nohup) in_front=nohup ;;
+        nohup) in_front='nohup' ;;
         *) redirections=$how ;;
         esac
         start_run
@@ -765,6 +765,7 @@ joined_line_ends() { tmux_ capture-pane -p -J -t "$pane" | grep -F -- "$1" | gre
     local long
     long="65 $(printf 'abc %.0s' $(seq 149))"
     [ ${#long} -eq 599 ]
+    # shellcheck disable=SC2034 # read as ${!verdict}, by the row's name
     local verdict_passable='!! Keputusanya  Boleh tahan aa' verdict_great='!! Keputusanya  pergh.. caya lah'
     local failures=()
     while IFS='|' read -r typing shown verdict; do

@@ -115,7 +115,8 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 {
     echo '| artefact | size |'
     echo '|---|---|'
-    (cd "$dist" && for file in $(ls | grep -vx SHA256SUMS); do
+    (cd "$dist" && for file in *; do
+        [ "$file" != SHA256SUMS ] || continue
         printf '| `%s` | %s KiB |\n' "$file" "$(wc -c <"$file" | awk '{ printf "%.1f", $1 / 1024 }')"
     done)
     echo

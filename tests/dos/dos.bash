@@ -7,6 +7,7 @@
 # directory that holds SETSCR.COM and SCRREC.COM (tests/dos/setscr.cpp and
 # scrrec.cpp, built by the same toolchain).
 
+# shellcheck disable=SC2034 # transcripts and run_dosbox are the suites'
 dos_dir=${BATS_TEST_DIRNAME:-$(dirname "${BASH_SOURCE[0]}")}
 transcripts=$dos_dir/../data/transcripts
 run_dosbox=$dos_dir/run_dosbox.sh

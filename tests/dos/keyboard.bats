@@ -14,7 +14,8 @@
 #
 # TIMBANG and DOS_TOOLS as in tests/dos/dos.bash.
 
-load dos
+# shellcheck source=dos.bash
+. "$BATS_TEST_DIRNAME/dos.bash"
 
 setup() {
     dir=$BATS_TEST_TMPDIR
@@ -33,7 +34,8 @@ setup() {
         [ "$tries" -lt 300 ] && kill -0 "$xvfb_pid" 2>/dev/null || { cat "$dir/xvfb.log"; return 1; }
         sleep 0.05
     done
-    export DISPLAY=:$(cat "$number_file")
+    DISPLAY=:$(cat "$number_file")
+    export DISPLAY
 }
 
 teardown() {

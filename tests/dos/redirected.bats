@@ -16,7 +16,8 @@
 #
 # TIMBANG and DOS_TOOLS as in tests/dos/dos.bash.
 
-load dos
+# shellcheck source=dos.bash
+. "$BATS_TEST_DIRNAME/dos.bash"
 
 # The rows of the table (a here-document, <<'ROWS' to ROWS) of the pipe
 # suite's test whose name begins with $1: the pipe suite's tables, read
