@@ -17,6 +17,8 @@ packages() {
     # sources, built by each cross compiler; unzip for the zip's test, zip
     # for the DOS zip.
     release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip zip ;;
+    # The checks of the sources themselves (.ci/lint.sh).
+    lint) echo shellcheck clang-format ;;
     # git clones the commit that is built twice.
     reproducible) echo git diffoscope-minimal ;;
     # The DOS build's tests: DOSBox, headless or in a virtual X display with
