@@ -1,13 +1,11 @@
-# The web build, with Emscripten: timbang.html, the program on a PC text
-# screen in one self-contained page, and timbang_node.js, the same program
-# for Node, which the tests run in pipes.
+# The web build, with Emscripten: timbang.wasm, the program, and
+# timbang.html, the program on a PC text screen in one self-contained page.
+# The tests run the same timbang.wasm under Node (tests/web.cmake).
 
-# Both programs pause in the same two places, with Asyncify: the entry's read
-# and the key wait, the page's console's imports that pause (listed once,
-# here; on the page web/program_imports.js answers them, and the page's build
-# fails unless its list is this one; under Node they are never reached, but
-# the Node build is instrumented as the page's is, so that its tests run the
-# same program). What else may pause, Asyncify decides by its analysis of the
+# The program pauses in two places, with Asyncify: the entry's read and the
+# key wait, the page's console's imports that pause (listed once, here;
+# web/program_imports.js answers them, and the page's build fails unless its
+# list is this one). What else may pause, Asyncify decides by its analysis of the
 # whole program: every function that can reach a pausing import, an indirect
 # call counting as one that may (the dialogue reaches the key wait through
 # the console's virtual call, the reader the read through the byte source's
@@ -18,41 +16,26 @@ list(JOIN pausing_imports "','" pausing_list)
 list(JOIN pausing_imports "," pausing_argument)
 set(web_link_options -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['${pausing_list}']")
 
-# What runs under Node reaches the real files and standard streams
-# (NODERAWFS, through Emscripten's file system layer), with the page's
-# imports from src/web/node_console.js. The WebAssembly is embedded
-# (SINGLE_FILE) because this Emscripten fetches a .wasm beside the script
-# with fetch() wherever fetch() exists, which in Node 18 and later it does,
-# and which fails on a path.
-set(node_library ${PROJECT_SOURCE_DIR}/src/web/node_console.js)
-set(TIMBANG_NODE_LINK_OPTIONS --js-library ${node_library}
-    -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-
 # No RTTI: nothing uses it, and the type information of the byte source's
 # vtable would bring in the C++ ABI's walkers of class hierarchies. -Oz, as
 # the page is linked (below): at -O3 the reader's loops are unrolled and
 # fast_float's inlined, much more WebAssembly to download and compile for a
 # run that reads one line. -flto: optimised as one program at the link, with
 # the C library's LTO build (in Debian's emscripten), which drops what no
-# path reaches. docs/benchmarks.md has what each saves, as measured. The Node build and the unit tests link the same reader, so the
-# float32 corpus checks the reader that the page runs.
+# path reaches. docs/benchmarks.md has what each saves, as measured. The unit
+# tests link the same reader, so the float32 corpus checks the reader that
+# the page runs.
 foreach(target timbang timbang_dialogue timbang_reader timbang_verdict)
     target_compile_options(${target} PRIVATE -fno-rtti -Oz -flto)
 endforeach()
 
-add_executable(timbang_node ${program_sources})
-target_link_libraries(timbang_node PRIVATE timbang_dialogue)
-target_include_directories(timbang_node PRIVATE ${program_include_directory})
-target_compile_options(timbang_node PRIVATE -fno-rtti)
-set_target_properties(timbang_node PROPERTIES LINK_DEPENDS ${node_library})
-target_link_options(timbang_node PRIVATE ${web_link_options} ${TIMBANG_NODE_LINK_OPTIONS})
-
-# The page's program: timbang.wasm alone, a WASI command (STANDALONE_WASM),
-# which the page runs with imports of its own (web/program_imports.js), with no
+# The program: timbang.wasm alone, a WASI command (STANDALONE_WASM), which
+# the page runs with imports of its own (web/program_imports.js), with no
 # runtime of Emscripten's: that runtime's script, run cold at every load, took
-# a third of the page's start in WebKit (docs/benchmarks.md).
-#   FILESYSTEM=0 no file system layer: the standard streams are the page's
-#                screen, through WASI's fd_write.
+# a third of the page's start in WebKit (docs/benchmarks.md). The tests run
+# it so under Node, with Node's WASI for its standard streams.
+#   FILESYSTEM=0 no file system layer: the standard streams are WASI's, the
+#                page's screen on the page.
 #   ERROR_ON_UNDEFINED_SYMBOLS=0
 #                the page's console is imported (system_console.cpp), which
 #                this Emscripten takes for undefined symbols; what the

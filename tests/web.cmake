@@ -2,12 +2,19 @@
 # every test program through Node (CMAKE_CROSSCOMPILING_EMULATOR, which
 # Emscripten's toolchain file sets).
 
-target_link_options(unit_tests PRIVATE ${TIMBANG_NODE_LINK_OPTIONS})
+# The unit tests reach the real files (the float32 corpus, the transcripts)
+# through Emscripten's runtime for Node (NODERAWFS). The WebAssembly is
+# embedded (SINGLE_FILE) because this Emscripten fetches a .wasm beside the
+# script with fetch() wherever fetch() exists, which in Node 18 and later it
+# does, and which fails on a path.
+target_link_options(unit_tests PRIVATE
+    -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
-# The whole runs in pipes, against the program built for Node.
-list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+# The whole runs in pipes, against the program itself, timbang.wasm, run by
+# Node's WASI (web/run_program.mjs). Node puts /dev/null in place of a closed
+# standard stream before the program starts, and ignores SIGPIPE.
 set_tests_properties(pipe PROPERTIES
-    ENVIRONMENT "TIMBANG=${emulator} $<TARGET_FILE:timbang_node>;TIMBANG_STDIO_REOPENED=1;TIMBANG_SIGPIPE_IGNORED=1")
+    ENVIRONMENT "TIMBANG=${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/run_program.mjs $<TARGET_FILE:timbang>;TIMBANG_STDIO_REOPENED=1;TIMBANG_SIGPIPE_IGNORED=1")
 
 # No terminal reaches a program under Node; the page's screen and keyboard
 # have the browser tests in its place.

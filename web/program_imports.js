@@ -1,8 +1,13 @@
 // What the page's program imports, for one run: the page's console (its
 // `env` imports, declared in src/web/system_console.cpp) and the few calls of
-// the WebAssembly System Interface that its C library makes
+// the WebAssembly System Interface that it makes for its standard streams
 // (`wasi_snapshot_preview1`), each answered as a PC's console would, with
 // the screen for both standard streams.
+//
+// With no page console (null), the `env` imports say that there is no
+// screen, and the program never calls the others: so the whole-run suites
+// run the program under Node, with Node's WASI for the streams
+// (tests/web/run_program.mjs).
 //
 // An import that pauses the run, waiting through `run.pause`, is marked so
 // here: the link must name it in its ASYNCIFY_IMPORTS, and cmake/web_page.mjs
@@ -25,7 +30,8 @@ const character_device = 2;
 // The program's name, its only argument: "timbang" and its NUL.
 const program_name = new TextEncoder().encode('timbang\0');
 
-// The imports of one run. `page_console` is the page's (web/page_console.js);
+// The imports of one run. `page_console` is the page's (web/page_console.js),
+// or null;
 // `memory()` gives the instance's memory, once there is an instance; `run`
 // is the run's paused_run (web/asyncify.js), through which the imports that
 // pause wait.
@@ -34,7 +40,7 @@ export function program_imports(page_console, memory, run) {
     const words = () => new Uint32Array(memory().buffer);
     return {
         env: {
-            page_has_screen: () => 1,
+            page_has_screen: () => (page_console ? 1 : 0),
             // The next part of the typed line, 1 to `size` bytes, into the
             // program's memory once the wait is over.
             page_read_line: pausing((into, size) => run.pause(() => page_console.read_line(size), (line) => {
@@ -44,10 +50,6 @@ export function program_imports(page_console, memory, run) {
             page_wait_for_key: pausing(() => run.pause(() => page_console.wait_for_key(), () => undefined)),
             page_cursor_attribute: () => page_console.cursor_attribute(),
             page_clear: (attribute) => page_console.clear(attribute),
-            // Both standard streams are the screen, written in turn; a write
-            // to the screen is never refused, so it never waits.
-            host_same_file: () => 0,
-            host_pause: () => {},
         },
         wasi_snapshot_preview1: {
             args_sizes_get: (count_at, size_at) => {
@@ -75,6 +77,34 @@ export function program_imports(page_console, memory, run) {
                 bytes().fill(0, stat_at, stat_at + 8);
                 bytes()[stat_at] = character_device;
                 words().fill(0xffffffff, (stat_at + 8) >> 2, (stat_at + 24) >> 2);
+                return success;
+            },
+            // The screen is a file of its own for each stream, as the program
+            // asks only where there is no screen. filestat: the device, the
+            // file's number, each 64 bits, then its type (a byte), all that
+            // the program reads.
+            fd_filestat_get: (fd, stat_at) => {
+                if (fd > 2) {
+                    return bad_descriptor;
+                }
+                bytes().fill(0, stat_at, stat_at + 64);
+                bytes()[stat_at + 8] = fd;
+                bytes()[stat_at + 16] = character_device;
+                return success;
+            },
+            // The screen takes every write at once and the line comes through
+            // page_read_line, so nothing waits here: each subscription is an
+            // event at once. A subscription is 48 bytes, its userdata (64
+            // bits) first and its type at byte 8; an event 32, its userdata,
+            // its error (16 bits, none) and its type at byte 10.
+            poll_oneoff: (in_at, out_at, count, count_at) => {
+                const byte = bytes();
+                byte.fill(0, out_at, out_at + 32 * count);
+                for (let i = 0; i < count; ++i) {
+                    byte.copyWithin(out_at + 32 * i, in_at + 48 * i, in_at + 48 * i + 8);
+                    byte[out_at + 32 * i + 10] = byte[in_at + 48 * i + 8];
+                }
+                words()[count_at >> 2] = count;
                 return success;
             },
             // The standard input is the page's line (page_read_line); the C

@@ -1,13 +1,16 @@
-// The console of the web page: the PC text screen that the page draws (see
-// web/screen.js and web/keyboard.js), reached through the page's console
-// (web/page_console.js), whose functions the program imports (answered by
-// web/program_imports.js). The two blocking steps, the read of the entry and
-// the key wait, pause the run with Asyncify until the page has the line or
-// the key, so that the dialogue stays one straight sequence.
+// The console of the web program, timbang.wasm, a WASI command. Its host
+// gives it two things, imported from it: the page's console (the `env`
+// imports below, declared here once, answered by web/program_imports.js),
+// the PC text screen that the page draws and its keyboard, for the entry,
+// the key wait and the clear; and the standard streams, through WASI's calls.
+// On the page both streams are the screen. Run by Node's WASI instead (the
+// whole-run suites), they are the process's own, and the page's console
+// answers that there is no screen: the wait and the clear do nothing, as on
+// a POSIX system with no terminal.
 //
-// Built for Node instead (the tests), there is no page: the standard streams
-// are the process's own, and the wait and the clear do nothing, as on a POSIX
-// system with no terminal.
+// The two blocking steps on the page, the read of the entry and the key
+// wait, pause the run with Asyncify until the page has the line or the key,
+// so that the dialogue stays one straight sequence.
 #include "system_console.hpp"
 
 #include <cerrno>
@@ -15,11 +18,8 @@
 #include <cstdlib>
 
 #include <unistd.h>
+#include <wasi/api.h>
 
-// What the program asks of its host, imported from it: on the page, the
-// page's console (web/program_imports.js: the two pauses, the cursor's
-// colours, the clear); under Node, src/web/node_console.js, which also
-// answers what the C library cannot see there.
 #define TIMBANG_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
 extern "C" {
 TIMBANG_IMPORT(page_has_screen) int page_has_screen();
@@ -27,14 +27,26 @@ TIMBANG_IMPORT(page_read_line) int page_read_line(char* into, int size);  // pau
 TIMBANG_IMPORT(page_wait_for_key) void page_wait_for_key();                // pauses: until a key, or a tap
 TIMBANG_IMPORT(page_cursor_attribute) int page_cursor_attribute();
 TIMBANG_IMPORT(page_clear) void page_clear(int attribute);
-TIMBANG_IMPORT(host_same_file) int host_same_file(int fd_a, int fd_b);
-TIMBANG_IMPORT(host_pause) void host_pause();
 }
 #undef TIMBANG_IMPORT
 
 namespace timbang {
 
 namespace {
+
+// Waits until the descriptor `fd`, which another program left non-blocking,
+// can be read (`event` __WASI_EVENTTYPE_FD_READ) or written
+// (__WASI_EVENTTYPE_FD_WRITE), or has failed: the next call tells which. Not
+// reached on the page, whose screen takes every write at once.
+void wait_until_ready(int fd, __wasi_eventtype_t event) noexcept {
+    __wasi_subscription_t ready{};
+    ready.type = event;
+    ready.u.fd_readwrite.file_descriptor = static_cast<__wasi_fd_t>(fd);
+    __wasi_event_t happened{};
+    __wasi_size_t count = 0;
+    // A wait that fails is over: the call that follows tells why.
+    static_cast<void>(__wasi_poll_oneoff(&ready, &happened, 1, &count));
+}
 
 // Writes all of `bytes` to the descriptor `fd`.
 int write_all(int fd, std::span<const char> bytes) noexcept {
@@ -43,12 +55,18 @@ int write_all(int fd, std::span<const char> bytes) noexcept {
         if (put > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(put));
         } else if (put < 0 && errno == EAGAIN) {
-            host_pause();  // under Node; the page's screen is never full
+            wait_until_ready(fd, __WASI_EVENTTYPE_FD_WRITE);
         } else {
             return put < 0 ? errno : EIO;
         }
     }
     return 0;
+}
+
+// The file behind the descriptor `fd`; false when there is none. WASI's own
+// call: the C library here has no fstat.
+bool file_of(int fd, __wasi_filestat_t& file) noexcept {
+    return __wasi_fd_filestat_get(static_cast<__wasi_fd_t>(fd), &file) == __WASI_ERRNO_SUCCESS;
 }
 
 }  // namespace
@@ -61,7 +79,13 @@ bool system_console::output_is_terminal() const noexcept {
 bool system_console::output_and_error_are_one_file() const noexcept {
     // On the page both streams are the screen, written at once: their texts
     // already stand in the order they were written.
-    return !screen_ && host_same_file(STDOUT_FILENO, STDERR_FILENO) != 0;
+    if (screen_) {
+        return false;
+    }
+    __wasi_filestat_t output{};
+    __wasi_filestat_t error{};
+    return file_of(STDOUT_FILENO, output) && file_of(STDERR_FILENO, error) && output.dev == error.dev &&
+           output.ino == error.ino;
 }
 
 int system_console::write_output(std::span<const char> bytes) noexcept { return write_all(STDOUT_FILENO, bytes); }
@@ -81,7 +105,7 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
         if (errno != EAGAIN) {
             return {0, errno == EBADF ? 0 : errno};
         }
-        host_pause();
+        wait_until_ready(STDIN_FILENO, __WASI_EVENTTYPE_FD_READ);
     }
 }
 

@@ -1,5 +1,5 @@
-// The program's own console on the web page: the page's text screen and
-// keyboard; built for Node instead, the process's standard streams with no
+// The program's own console on the web: the page's text screen and keyboard;
+// run by Node's WASI instead, the process's standard streams with no
 // terminal.
 #pragma once
 
@@ -29,17 +29,17 @@ public:
     void clear_screen() noexcept override;
 
     // On the page, the typed line once Enter ends it, at most into.size() of
-    // it at a time; under Node, the next bytes of the standard input.
+    // it at a time; with no page, the next bytes of the standard input.
     static raw_block read_input(std::span<char> into) noexcept;
 
     // What main returns after a pause reaches no one: the C library's exit
     // ends the run instead, and its proc_exit hands the page's runtime
-    // (web/program_run.js, then onExit), or Node, the status.
+    // (web/program_run.js, then onExit), or Node's WASI, the status.
     // Reached only once every object of the run is gone.
     static int end_run(exit_status status) noexcept;
 
 private:
-    bool screen_ = false;   // the page's screen is there (not under Node)
+    bool screen_ = false;   // the page's screen is there (not under Node's WASI)
     int attribute_ = 0x07;  // of the cell under the cursor when the run began
 };
 
