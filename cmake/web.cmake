@@ -9,7 +9,7 @@
 # whole program: every function that can reach a pausing import, an indirect
 # call counting as one that may (the dialogue reaches the key wait through
 # the console's virtual call, the reader the read through the byte source's
-# and text_input's function pointer). No list of names to keep in step with
+# and the raw input's). No list of names to keep in step with
 # the code, and no function left out of it by the way the compiler names it.
 set(pausing_imports page_read_line page_wait_for_key)
 list(JOIN pausing_imports "','" pausing_list)

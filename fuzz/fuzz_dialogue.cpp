@@ -22,8 +22,6 @@
 
 namespace {
 
-using timbang::fuzzing::feed;
-
 // The bytes of one file of the transcripts, read once.
 const std::string& transcript(const std::string& file) {
     static std::map<std::string, std::string> read;
@@ -77,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string no_message;
     const std::string& want_err = verdict ? no_message : transcript(outcome + ".err");
 
-    timbang::fuzzing::start_feed(data, size);
-    timbang::text_input input(timbang::fuzzing::feed_read);
+    timbang::fuzzing::raw_feed feed(data, size);
+    timbang::text_input input(feed);
     timbang::fuzzing::null_console console;
     const timbang::exit_status status = timbang::run_dialogue(console, input);
 

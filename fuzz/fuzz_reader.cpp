@@ -27,7 +27,6 @@
 namespace {
 
 using timbang::read_status;
-using timbang::fuzzing::feed;
 
 // Counts every allocation made by the reader while it runs. The hooks see
 // every thread's allocations, libFuzzer's own threads included: only those of
@@ -155,11 +154,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    timbang::fuzzing::start_feed(data, size);
-    const std::string text = timbang::fuzzing::as_text(feed.bytes);
+    timbang::fuzzing::raw_feed feed(data, size);
+    const std::string text = timbang::fuzzing::as_text({data, size});
     const scan want = scan_entry(text);
 
-    timbang::text_input input(timbang::fuzzing::feed_read);
+    timbang::text_input input(feed);
     allocations = 0;
     counting = true;
     const timbang::read_result got = timbang::read_weight(input);

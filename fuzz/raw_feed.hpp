@@ -14,31 +14,31 @@
 
 namespace timbang::fuzzing {
 
-// The raw reads are a plain function, so what they hand over is global.
-struct raw_feed {
-    std::span<const std::uint8_t> bytes;
-    std::size_t pos = 0;
-    std::uint32_t size_state = 0;  // picks the size of each read
-    int end_answers = 0;           // reads that found the input ended
-};
-inline raw_feed feed;
+class raw_feed final : public raw_input {
+public:
+    raw_feed(const std::uint8_t* data, std::size_t size) noexcept
+        : bytes_(data, size), size_state_(static_cast<std::uint32_t>(size)) {}
 
-inline void start_feed(const std::uint8_t* data, std::size_t size) {
-    feed = raw_feed{{data, size}, 0, static_cast<std::uint32_t>(size), 0};
-}
-
-inline raw_block feed_read(std::span<char> into) {
-    if (feed.pos == feed.bytes.size()) {
-        ++feed.end_answers;
-        return {};
+    raw_block read_input(std::span<char> into) noexcept override {
+        if (pos_ == bytes_.size()) {
+            ++end_answers;
+            return {};
+        }
+        size_state_ = size_state_ * 1103515245U + 12345U;
+        const std::size_t wanted = 1 + (size_state_ >> 16) % into.size();
+        const std::size_t n = std::min(wanted, bytes_.size() - pos_);
+        std::memcpy(into.data(), bytes_.data() + pos_, n);
+        pos_ += n;
+        return {n, 0};
     }
-    feed.size_state = feed.size_state * 1103515245U + 12345U;
-    const std::size_t wanted = 1 + (feed.size_state >> 16) % into.size();
-    const std::size_t n = std::min(wanted, feed.bytes.size() - feed.pos);
-    std::memcpy(into.data(), feed.bytes.data() + feed.pos, n);
-    feed.pos += n;
-    return {n, 0};
-}
+
+    int end_answers = 0;  // reads that found the input ended
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+    std::uint32_t size_state_;  // picks the size of each read
+};
 
 // What a text-mode stream makes of the bytes: no carriage returns, nothing
 // from a Ctrl-Z on.

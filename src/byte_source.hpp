@@ -15,10 +15,21 @@ struct raw_block {
     int error = 0;
 };
 
-// Reads the next raw bytes, as many as the system hands over at once (from a
-// terminal, one line), at most into.size(): what a platform's console gives
-// the text-mode input (text_input.hpp) to read from.
-using raw_read = raw_block (*)(std::span<char> into);
+// Where the text-mode input (text_input.hpp) takes its raw bytes from: the
+// standard input, as the platform's console reads it (system_console.hpp); a
+// fake system in the tests.
+class raw_input {
+public:
+    // The next raw bytes, as many as the system hands over at once (from a
+    // terminal, one line), at most into.size().
+    virtual raw_block read_input(std::span<char> into) noexcept = 0;
+
+protected:
+    raw_input() = default;
+    raw_input(const raw_input&) = default;
+    raw_input& operator=(const raw_input&) = default;
+    ~raw_input() = default;
+};
 
 class byte_source {
 public:

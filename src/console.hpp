@@ -1,7 +1,7 @@
 // What the dialogue meets the world through: the standard streams as the
 // program writes them, and the terminal the user sits at. No system types:
-// the program's own console (src/<platform>/system_console.hpp, one for each
-// platform) is one implementation; a test, or the fuzzer, brings another.
+// the program's own console (system_console.hpp, with each platform's
+// definitions) is one implementation; a test, or the fuzzer, brings another.
 //
 // What the console does and what the dialogue decides: the console only
 // reports and acts (whether a key came, the clear itself); the dialogue

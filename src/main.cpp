@@ -13,9 +13,8 @@ timbang::exit_status weigh(int argc, char* argv[]) {
     if (const auto status = timbang::answer_command_line(argc, argv, console)) {
         return *status;
     }
-    timbang::text_input input(&timbang::system_console::read_input, console.entry_is_typed()
-                                                                        ? timbang::carriage_return::ends_line
-                                                                        : timbang::carriage_return::dropped);
+    timbang::text_input input(
+        console, console.entry_is_typed() ? timbang::carriage_return::ends_line : timbang::carriage_return::dropped);
     return timbang::run_dialogue(console, input);
 }
 

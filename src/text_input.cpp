@@ -50,7 +50,7 @@ text_block terminal_to_text(std::span<char> raw, bool& after_cr) noexcept {
 std::span<const char> text_input::next_block() noexcept {
     // A block of nothing but carriage returns is no end: read on.
     while (!ended_) {
-        const raw_block got = read_(buffer_);
+        const raw_block got = from_.read_input(buffer_);
         if (got.size == 0) {
             ended_ = true;
             error_ = got.error;

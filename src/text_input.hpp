@@ -24,14 +24,14 @@ public:
     // Bytes are taken from the system in blocks of at most this many.
     static constexpr std::size_t block_size = 512;
 
-    explicit text_input(raw_read read, carriage_return cr = carriage_return::dropped) noexcept
-        : read_(read), cr_(cr) {}
+    explicit text_input(raw_input& from, carriage_return cr = carriage_return::dropped) noexcept
+        : from_(from), cr_(cr) {}
 
     std::span<const char> next_block() noexcept override;
     int read_error() const noexcept override { return error_; }
 
 private:
-    raw_read read_;
+    raw_input& from_;
     carriage_return cr_;
     bool ended_ = false;
     bool after_cr_ = false;  // the last block ended with a carriage return

@@ -12,47 +12,52 @@ namespace timbang {
 namespace {
 
 // The raw reads a fake system hands over, one per call, then the end, or
-// the failed read of `raw_error`. Kept in plain globals because the
-// program's raw reader is a plain function.
-std::vector<std::string> raw_blocks;
-int raw_error = 0;
-std::size_t raw_next = 0;
-std::size_t largest_request = 0;
+// the failed read of `error`.
+class fake_system final : public raw_input {
+public:
+    fake_system(std::vector<std::string> blocks, int error) : blocks_(std::move(blocks)), error_(error) {}
 
-raw_block fake_read(std::span<char> into) {
-    largest_request = std::max(largest_request, into.size());
-    if (raw_next == raw_blocks.size()) {
-        return {0, raw_error};
+    raw_block read_input(std::span<char> into) noexcept override {
+        largest_request = std::max(largest_request, into.size());
+        if (next == blocks_.size()) {
+            return {0, error_};
+        }
+        const std::string& block = blocks_[next++];
+        EXPECT_LE(block.size(), into.size());
+        std::memcpy(into.data(), block.data(), block.size());
+        return {block.size(), 0};
     }
-    const std::string& block = raw_blocks[raw_next++];
-    EXPECT_LE(block.size(), into.size());
-    std::memcpy(into.data(), block.data(), block.size());
-    return {block.size(), 0};
-}
+
+    std::size_t next = 0;  // the blocks handed over
+    std::size_t largest_request = 0;
+
+private:
+    std::vector<std::string> blocks_;
+    int error_;
+};
 
 struct delivered {
     std::string text;
     std::size_t raw_reads;
     int error;
+    std::size_t largest_request;  // the most bytes asked of the system at once
 };
 
 delivered deliver(std::vector<std::string> blocks, carriage_return cr = carriage_return::dropped,
                   int error_at_end = 0) {
-    raw_blocks = std::move(blocks);
-    raw_error = error_at_end;
-    raw_next = 0;
-    largest_request = 0;
-    text_input input(fake_read, cr);
-    delivered out{{}, 0, 0};
+    fake_system system(std::move(blocks), error_at_end);
+    text_input input(system, cr);
+    delivered out{{}, 0, 0, 0};
     for (auto block = input.next_block(); !block.empty(); block = input.next_block()) {
         out.text.append(block.begin(), block.end());
     }
     // Once ended, it stays ended without asking the system again.
-    const std::size_t reads = raw_next;
+    const std::size_t reads = system.next;
     EXPECT_TRUE(input.next_block().empty());
-    EXPECT_EQ(raw_next, reads);
+    EXPECT_EQ(system.next, reads);
     out.raw_reads = reads;
     out.error = input.read_error();
+    out.largest_request = system.largest_request;
     return out;
 }
 
@@ -111,8 +116,7 @@ TEST(TextInput, AFailedReadEndsTheInputWithItsError) {
 }
 
 TEST(TextInput, AsksTheSystemForAtMost512Bytes) {
-    deliver({std::string(512, '7')});
-    EXPECT_EQ(largest_request, 512U);
+    EXPECT_EQ(deliver({std::string(512, '7')}).largest_request, 512U);
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ void take_key(bool enhanced) noexcept { dos::call_keyboard(enhanced ? 0x1000 : 0
 
 }  // namespace
 
-system_console::system_console() noexcept
-    : output_is_device_(is_device(standard_output)),
-      input_is_device_(is_device(standard_input)),
-      enhanced_keyboard_((dos::far_byte(bios_data, bios_keyboard_flags) & enhanced_keyboard_flag) != 0) {
+// Notes the screen as the run found it, for the clear, and what the standard
+// handles are, before anything is written.
+system_console::system_console() noexcept {
+    output_is_device_ = is_device(standard_output);
+    input_is_device_ = is_device(standard_input);
+    enhanced_keyboard_ = (dos::far_byte(bios_data, bios_keyboard_flags) & enhanced_keyboard_flag) != 0;
     const registers mode = call_video({.ax = 0x0f00});
     columns_ = static_cast<std::uint8_t>(mode.ax >> 8);
     page_ = static_cast<std::uint8_t>(mode.bx >> 8);
@@ -107,11 +109,20 @@ system_console::system_console() noexcept
     colours_ = static_cast<std::uint8_t>(cell.ax >> 8);
 }
 
+system_console::~system_console() = default;
+
+// A character device (IOCTL 4400h): the console, or another device such as
+// NUL or a serial port, that takes each text as it is written.
+bool system_console::output_is_terminal() const noexcept { return output_is_device_; }
+
+// Handles 1 and 2 opened as one (the same entry of DOS's file table).
 bool system_console::output_and_error_are_one_file() const noexcept {
     const std::uint8_t output = file_of(standard_output);
     return output != 0xff && output == file_of(standard_error);
 }
 
+// In text mode: each "\n" goes out as CR LF. A write that DOS takes only in
+// part has filled the disk.
 int system_console::write_output(std::span<const char> bytes) noexcept {
     return write_text(standard_output, bytes);
 }
@@ -120,6 +131,18 @@ int system_console::write_error(std::span<const char> bytes) noexcept {
     return write_text(standard_error, bytes);
 }
 
+// The standard input is a character device: at the console, DOS echoes and
+// edits the line and hands it over at Enter, so the entry needs no mode of
+// its own.
+bool system_console::entry_is_typed() const noexcept { return input_is_device_; }
+void system_console::begin_entry() noexcept {}
+void system_console::end_entry() noexcept {}
+
+// From the console, one edited line with its CR LF, once Enter is pressed.
+// Ctrl-C while the line is typed ends the run by DOS's own break handling
+// (DOSBox's DOS has none there, and hands the Ctrl-C over as a byte). A
+// closed handle is the end of the input; any other failure is a read error,
+// with DOS's error code.
 raw_block system_console::read_input(std::span<char> into) noexcept {
     const registers out = call_dos({.ax = 0x3f00,
                                     .bx = standard_input,
@@ -135,6 +158,12 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
     return {0, out.ax};
 }
 
+bool system_console::has_terminal() const noexcept { return true; }
+
+// Reads the keyboard through the BIOS, past the standard input: keys typed
+// before the wait are dropped, then one key ends it. The BIOS hands an
+// extended key (F1, an arrow) over as one code, and makes no break check, so
+// Ctrl-C is a key like any other. Nothing is echoed.
 bool system_console::wait_for_key() noexcept {
     // Keys typed before the wait (the rest of the entry's line, keys pressed
     // while the run wrote) are not the key.
@@ -147,6 +176,10 @@ bool system_console::wait_for_key() noexcept {
     return true;
 }
 
+// Blanks every cell of the screen, in the colours that were under the cursor
+// at the start without the blink, and puts the cursor at the top-left corner
+// of the first page. The mode, the cursor's shape and the page shown stay as
+// they are.
 void system_console::clear_screen() noexcept {
     const auto colours = static_cast<std::uint8_t>(colours_ & ~blink);
     call_video({.ax = 0x0600,
@@ -159,5 +192,8 @@ void system_console::clear_screen() noexcept {
         call_video({.ax = 0x0200, .bx = static_cast<std::uint16_t>(page_ << 8), .dx = 0});
     }
 }
+
+// The status, which the start-up hands to DOS as the run's ERRORLEVEL.
+int system_console::end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

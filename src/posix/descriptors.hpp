@@ -6,6 +6,8 @@
 
 namespace timbang::posix {
 
+class terminal_guard;
+
 // Writes all of `bytes` to `fd`, waiting while it cannot take them (a full
 // pipe, a non-blocking descriptor, a terminal held by Ctrl-S). Returns 0, or
 // the error number of the write that failed.
@@ -21,7 +23,8 @@ bool hung_up(int fd) noexcept;
 // after the run may already have found its terminal gone: taken as the
 // hangup itself, a lost terminal ends the run the same way whichever comes
 // first. Returns only when SIGHUP is ignored (nohup) or was blocked when the
-// run began.
-void end_as_hangup() noexcept;
+// run began. `guard`, the guard in force if any, blocks SIGHUP: it is let
+// through there, so that the guard puts the terminal's settings back first.
+void end_as_hangup(terminal_guard* guard) noexcept;
 
 }  // namespace timbang::posix

@@ -95,21 +95,25 @@ bool posix::hung_up(int fd) noexcept {
     return poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
 }
 
-void posix::end_as_hangup() noexcept {
+void posix::end_as_hangup(terminal_guard* guard) noexcept {
     raise(SIGHUP);
     // Under a guard SIGHUP is blocked: let through, it puts the terminal's
     // settings back first.
-    if (terminal_guard* const guard = terminal_guard::current()) {
+    if (guard != nullptr) {
         constexpr timespec no_time{};
         guard->wait(&no_time);
     }
 }
 
+// Nothing to read yet is waited for, however the descriptor or the terminal
+// was left (non-blocking; non-canonical with a MIN of 0). A closed standard
+// input, or one open only for writing (as nohup leaves it), is the end of the
+// input. A terminal that goes away ends the run as its hangup does, by
+// SIGHUP; with SIGHUP ignored, it is the end of the input. Whether the input
+// is a terminal was noted at the start, before any hangup: a terminal that
+// has hung up no longer says that it is one.
 raw_block system_console::read_input(std::span<char> into) noexcept {
-    // Noted at the first read, before any hangup: a terminal that has hung
-    // up no longer says that it is one.
-    static const bool from_terminal = isatty(STDIN_FILENO) != 0;
-    posix::terminal_guard* const guard = posix::terminal_guard::current();
+    posix::terminal_guard* const guard = entry_guard_ ? &*entry_guard_ : nullptr;
     for (;;) {
         if (guard != nullptr) {
             wait_for_entry(*guard);
@@ -130,9 +134,9 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
             }
             continue;
         }
-        if (from_terminal && (got == 0 || error == EIO)) {
+        if (entry_typed_ && (got == 0 || error == EIO)) {
             if (posix::hung_up(STDIN_FILENO)) {
-                posix::end_as_hangup();
+                posix::end_as_hangup(guard);
                 return {};  // SIGHUP ignored: the run goes on without its terminal
             }
             // Non-canonical with a MIN of 0, nothing typed yet (a terminal

@@ -107,6 +107,10 @@ system_console::~system_console() {
     }
 }
 
+bool system_console::entry_is_typed() const noexcept { return entry_typed_; }
+
+// Typed at a terminal, the entry is read in the entry's mode (a line, echoed
+// and editable, that Enter ends), under its guard.
 void system_console::begin_entry() noexcept {
     // The terminal the entry is typed at: the standard input, which need not
     // be the controlling terminal (setsid). The mode itself is given at the
@@ -117,6 +121,8 @@ void system_console::begin_entry() noexcept {
 }
 
 void system_console::end_entry() noexcept { entry_guard_.reset(); }
+
+bool system_console::has_terminal() const noexcept { return tty_ >= 0; }
 
 bool system_console::wait_for_key() noexcept {
     if (tty_ < 0) {
@@ -131,7 +137,7 @@ bool system_console::wait_for_key() noexcept {
     }
     // By the action SIGHUP had before the wait.
     if (terminal_lost) {
-        posix::end_as_hangup();
+        posix::end_as_hangup(nullptr);
     }
     return key_read;
 }
@@ -145,5 +151,7 @@ void system_console::clear_screen() noexcept {
     // screen there was to clear.
     static_cast<void>(posix::write_all_to(tty_, home_and_erase));
 }
+
+int system_console::end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang

@@ -41,7 +41,6 @@ constexpr std::size_t most_signals = 96;
 // The guard's state: global, as a handler can reach nothing else. The main
 // line changes it only with every signal in `taken` blocked.
 struct guard_state {
-    terminal_guard* guard = nullptr;  // the guard in force
     int fd = -1;
     const terminal_mode* mode = nullptr;
     termios original{};  // the settings to put back
@@ -164,7 +163,6 @@ const struct sigaction& action_for(int signal_number) noexcept {
 }  // namespace
 
 terminal_guard::terminal_guard(int fd, const terminal_mode& mode) noexcept {
-    state.guard = this;
     state.fd = fd;
     state.mode = &mode;
     state.held = 0;
@@ -214,7 +212,6 @@ terminal_guard::~terminal_guard() {
         sigaction(state.numbers[i], &state.previous[i], nullptr);
     }
     state.count = 0;
-    state.guard = nullptr;
     sigprocmask(SIG_SETMASK, &state.outside, nullptr);
 }
 
@@ -290,7 +287,5 @@ terminal_guard::readiness terminal_guard::wait(const timespec* timeout) noexcept
     }
     return errno == EINTR ? readiness::interrupted : readiness::failed;
 }
-
-terminal_guard* terminal_guard::current() noexcept { return state.guard; }
 
 }  // namespace timbang::posix

@@ -67,9 +67,6 @@ public:
     // the run sleeps in a read. Interrupted by a signal that the run lives
     // on from (a stop, a continue), after which hold() gives the mode again.
     readiness wait(const timespec* timeout) noexcept;
-
-    // The guard in force, or none.
-    static terminal_guard* current() noexcept;
 };
 
 }  // namespace timbang::posix

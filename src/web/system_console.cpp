@@ -92,8 +92,10 @@ int system_console::write_output(std::span<const char> bytes) noexcept { return 
 
 int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(STDERR_FILENO, bytes); }
 
+// On the page, the typed line once Enter ends it, at most into.size() of it
+// at a time; with no page, the next bytes of the standard input.
 raw_block system_console::read_input(std::span<char> into) noexcept {
-    if (page_has_screen() != 0) {
+    if (screen_) {
         return {static_cast<std::size_t>(page_read_line(into.data(), static_cast<int>(into.size()))), 0};
     }
     // No signal interrupts a read here. A closed input is no input.
@@ -116,6 +118,16 @@ system_console::system_console() noexcept {
     }
 }
 
+system_console::~system_console() = default;
+
+bool system_console::entry_is_typed() const noexcept { return screen_; }
+// The page's keyboard types the line and echoes it, and hands it over at
+// Enter, as a PC's console does.
+void system_console::begin_entry() noexcept {}
+void system_console::end_entry() noexcept {}
+
+bool system_console::has_terminal() const noexcept { return screen_; }
+
 bool system_console::wait_for_key() noexcept {
     if (!screen_) {
         return false;
@@ -130,6 +142,10 @@ void system_console::clear_screen() noexcept {
     }
 }
 
+// What main returns after a pause reaches no one: the C library's exit ends
+// the run instead, and its proc_exit hands the page's runtime
+// (web/program_run.js, then onExit), or Node's WASI, the status. Reached only
+// once every object of the run is gone.
 int system_console::end_run(exit_status status) noexcept { std::exit(code(status)); }
 
 }  // namespace timbang

@@ -55,6 +55,9 @@ int system_console::write_output(std::span<const char> bytes) noexcept { return 
 
 int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(stderr, bytes); }
 
+// From the console a whole line once Enter is pressed. A broken pipe or a
+// closed standard input is the end of the input; any other failure is a read
+// error, in the C library's error numbers.
 raw_block system_console::read_input(std::span<char> into) noexcept {
     // Read from the handle itself, as raw bytes: the C runtime's text mode
     // would drop the carriage returns and stop at Ctrl-Z on its own, in its
@@ -298,6 +301,14 @@ system_console::~system_console() {
     }
 }
 
+bool system_console::entry_is_typed() const noexcept { return entry_typed_; }
+
+// The console edits and echoes the line itself, in the mode it has for it.
+void system_console::begin_entry() noexcept {}
+void system_console::end_entry() noexcept {}
+
+bool system_console::has_terminal() const noexcept { return input_ != nullptr; }
+
 bool system_console::wait_for_key() noexcept {
     if (input_ == nullptr) {
         return false;
@@ -358,5 +369,7 @@ void system_console::clear_screen() noexcept {
     // Nothing is left to do if this fails: the screen is blank either way.
     SetConsoleCursorPosition(out, top_left);
 }
+
+int system_console::end_run(exit_status status) noexcept { return code(status); }
 
 }  // namespace timbang
