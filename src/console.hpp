@@ -32,6 +32,14 @@ public:
     virtual int write_output(std::span<const char> bytes) noexcept = 0;
     virtual int write_error(std::span<const char> bytes) noexcept = 0;
 
+    // Waits, a moment at most, until the reader of the standard output has
+    // taken what was written to it, where that reader shows it on the screen
+    // that the standard error shows too (`timbang < file | cat` at a
+    // terminal): it shows the output only once it has read it. Where the
+    // system hands the output over as it is written, there is nothing to
+    // wait for.
+    virtual void wait_for_output_reader() noexcept {}
+
     // Whether the entry is typed at a terminal (the standard input is one):
     // the user must see the prompt before typing, and Enter may send a
     // carriage return.

@@ -6,8 +6,9 @@
 //   - a file or a pipe gets the output in one write at the end, or earlier
 //     where a person is waited on who must see it (ready_for);
 //   - whatever the output holds is written out before anything goes to the
-//     standard error, so that a screen showing both shows them in the
-//     dialogue's order;
+//     standard error, and its reader given the moment it needs to show it
+//     (console::wait_for_output_reader), so that a screen showing both shows
+//     them in the dialogue's order;
 //   - after a failed write nothing more of the output is written, and the
 //     first error is the one reported.
 #pragma once
@@ -95,6 +96,7 @@ private:
     // failure is ignored.
     void complain(std::string_view message) noexcept {
         flush();
+        console_.wait_for_output_reader();
         console_.write_error(message);
     }
 

@@ -29,6 +29,7 @@ public:
     bool output_and_error_are_one_file() const noexcept override;
     int write_output(std::span<const char> bytes) noexcept override;
     int write_error(std::span<const char> bytes) noexcept override;
+    void wait_for_output_reader() noexcept override;
 
     bool entry_is_typed() const noexcept override;
     void begin_entry() noexcept override;

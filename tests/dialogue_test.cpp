@@ -53,7 +53,8 @@ constexpr place files_at_terminal{false, false, false, true, true};
 constexpr place output_shown_only{true, false, false, false, false};
 
 // Records each call as a word: "out" and "err" (a write to that stream),
-// "read" (by the entry, below), "wait", "clear". Calls of one kind in a row
+// "reader" (the wait for the output's reader before a message), "read" (by
+// the entry, below), "wait", "clear". Calls of one kind in a row
 // are one word: what counts is the order of the run's steps, not how many
 // writes a text takes.
 class recording_console final : public console {
@@ -79,6 +80,7 @@ public:
         (where_.one_file ? out : err).append(bytes.data(), bytes.size());
         return 0;
     }
+    void wait_for_output_reader() noexcept override { note("reader"); }
 
     bool entry_is_typed() const noexcept override { return where_.entry_is_typed; }
     void begin_entry() noexcept override { ++entries_begun; }
@@ -170,13 +172,13 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         // No verdict: the message on the standard error, in its place, after
         // whatever the output held before it.
         {"no number, at a terminal", at_terminal, "abc\n", 0, {},
-         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "out read err out wait clear"},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "out read reader err out wait clear"},
         {"no number from a file, the output into a pipe at a terminal", files_at_terminal, "abc\n", 0, {},
-         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out err out wait clear"},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out reader err out wait clear"},
         {"no entry, into files", no_terminal, "", 0, {},
-         no_weight, transcript("no_weight.err"), exit_status::no_weight, "read out err wait out"},
+         no_weight, transcript("no_weight.err"), exit_status::no_weight, "read out reader err wait out"},
         {"a NaN is no number", no_terminal, "-NAN\n", 0, {},
-         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out err wait out"},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out reader err wait out"},
 
         // Both streams in one file: the message in the verdict line's place.
         {"no number, one file", one_file, "abc\n", 0, {},
@@ -188,21 +190,21 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
 
         // An input that could not be read: the entry cut short is not judged.
         {"a failed read", no_terminal, "6", EIO, {},
-         no_weight, failed_read(EIO), exit_status::input_failed, "read out err wait out"},
+         no_weight, failed_read(EIO), exit_status::input_failed, "read out reader err reader err wait out"},
 
         // A failed write: its first error is the one reported, at once, and
         // nothing more is written after it; the run waits for no entry and no
         // key that nobody could see the reason for.
         {"the first of several failed writes, at a terminal", at_terminal, "65\n", 0, {ENOSPC, EIO, 0, EPIPE},
-         "", failed_write(ENOSPC), exit_status::output_failed, "out err"},
+         "", failed_write(ENOSPC), exit_status::output_failed, "out reader err"},
         {"a pipe gone at the prompt, typed at a terminal", through_tee, "65\n", 0, {EPIPE},
-         "", failed_write(EPIPE), exit_status::output_failed, "out err"},
+         "", failed_write(EPIPE), exit_status::output_failed, "out reader err"},
         {"a file that fails before the key", files_at_terminal, "65\n", 0, {ENOSPC},
-         "", failed_write(ENOSPC), exit_status::output_failed, "read out err"},
+         "", failed_write(ENOSPC), exit_status::output_failed, "read out reader err"},
         {"a failed write into a file", no_terminal, "65\n", 0, {EPIPE},
-         "", failed_write(EPIPE), exit_status::output_failed, "read wait out err"},
+         "", failed_write(EPIPE), exit_status::output_failed, "read wait out reader err"},
         {"a failed write wins over a failed read", no_terminal, "", EIO, {ENOSPC},
-         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed, "read out err"},
+         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed, "read out reader err reader err reader err"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -271,8 +273,8 @@ TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
         {{"--versions", "-h", "--HELP", "--", "version"}, no_terminal, {}, "", "", std::nullopt, ""},
         {{}, at_terminal, {}, "", "", std::nullopt, ""},
         // A failed write: one line that says why, status 2.
-        {{"--version"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed, "out err"},
-        {{"--help"}, at_terminal, {EPIPE, EIO}, "", failed_write(EPIPE), exit_status::output_failed, "out err"},
+        {{"--version"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed, "out reader err"},
+        {{"--help"}, at_terminal, {EPIPE, EIO}, "", failed_write(EPIPE), exit_status::output_failed, "out reader err"},
     };
     for (const auto& row : rows) {
         std::vector<const char*> argv{"timbang"};

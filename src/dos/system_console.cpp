@@ -131,6 +131,9 @@ int system_console::write_error(std::span<const char> bytes) noexcept {
     return write_text(standard_error, bytes);
 }
 
+// DOS hands a write to a device over as it is made: no reader to wait for.
+void system_console::wait_for_output_reader() noexcept {}
+
 // The standard input is a character device: at the console, DOS echoes and
 // edits the line and hands it over at Enter, so the entry needs no mode of
 // its own.

@@ -38,31 +38,6 @@ void wait_for_entry(posix::terminal_guard& guard) noexcept {
     } while (guard.wait(nullptr) == posix::terminal_guard::readiness::interrupted);
 }
 
-// Gives the reader of a pipe on the standard output (`timbang | cat` at a
-// terminal) the time to take what the run wrote into it, before a message
-// goes to a terminal on the standard error: the reader shows the output on
-// the same screen, but only after it has read it, and the message written
-// at once would otherwise stand above the title. Waits while the pipe holds
-// unread bytes, a quarter of a second at most, and a moment more for the
-// reader to write what it took (more than a busy machine takes to let it
-// run): a reader that does not read (`| sleep 10`) only delays the message.
-void let_pipe_reader_show_output() noexcept {
-    struct stat output{};
-    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode) || isatty(STDERR_FILENO) == 0) {
-        return;
-    }
-    constexpr long step_ns = 1'000'000;
-    constexpr int most_steps = 250;
-    constexpr timespec step{0, step_ns};
-    int unread = 0;
-    for (int i = 0; i < most_steps && ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0; ++i) {
-        nanosleep(&step, nullptr);
-    }
-    // The reader has the bytes; its write to the screen follows at once.
-    constexpr timespec to_write{0, 20 * step_ns};
-    nanosleep(&to_write, nullptr);
-}
-
 bool is_canonical(int fd) noexcept {
     termios settings{};
     return tcgetattr(fd, &settings) != 0 || (settings.c_lflag & ICANON) != 0;
@@ -172,8 +147,30 @@ int system_console::write_output(std::span<const char> bytes) noexcept {
 }
 
 int system_console::write_error(std::span<const char> bytes) noexcept {
-    let_pipe_reader_show_output();
     return posix::write_all_to(STDERR_FILENO, bytes);
+}
+
+// A pipe's reader that shows the output on the terminal of the standard
+// error (`timbang < file | cat`) shows it only after it has read it: a
+// message written at once would stand above the title. Waits while the pipe
+// holds unread bytes, a quarter of a second at most, and a moment more for
+// the reader to write what it took (more than a busy machine takes to let it
+// run): a reader that does not read (`| sleep 10`) only delays the message.
+void system_console::wait_for_output_reader() noexcept {
+    struct stat output{};
+    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode) || isatty(STDERR_FILENO) == 0) {
+        return;
+    }
+    constexpr long step_ns = 1'000'000;
+    constexpr int most_steps = 250;
+    constexpr timespec step{0, step_ns};
+    int unread = 0;
+    for (int i = 0; i < most_steps && ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0; ++i) {
+        nanosleep(&step, nullptr);
+    }
+    // The reader has the bytes; its write to the screen follows at once.
+    constexpr timespec to_write{0, 20 * step_ns};
+    nanosleep(&to_write, nullptr);
 }
 
 }  // namespace timbang

@@ -92,6 +92,10 @@ int system_console::write_output(std::span<const char> bytes) noexcept { return 
 
 int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(STDERR_FILENO, bytes); }
 
+// The page's screen shows each write as it is made, and Node's WASI hands
+// each over as it comes: no reader to wait for.
+void system_console::wait_for_output_reader() noexcept {}
+
 // On the page, the typed line once Enter ends it, at most into.size() of it
 // at a time; with no page, the next bytes of the standard input.
 raw_block system_console::read_input(std::span<char> into) noexcept {

@@ -55,6 +55,9 @@ int system_console::write_output(std::span<const char> bytes) noexcept { return 
 
 int system_console::write_error(std::span<const char> bytes) noexcept { return write_all(stderr, bytes); }
 
+// A pipe's reader is let run as the output is written: nothing to wait for.
+void system_console::wait_for_output_reader() noexcept {}
+
 // From the console a whole line once Enter is pressed. A broken pipe or a
 // closed standard input is the end of the input; any other failure is a read
 // error, in the C library's error numbers.
