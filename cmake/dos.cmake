@@ -1,5 +1,5 @@
 # The DOS program (cmake/toolchain-dos.cmake): TIMBANG.COM, a flat binary
-# laid out by src/dos/com.ld, which also holds it to 40 KB. Beside it, the
+# laid out by src/dos/runtime/com.ld, which also holds it to 40 KB. Beside it, the
 # link map (TIMBANG.map) and what its size is made of (TIMBANG.size.txt).
 
 # The toolchain's flags are what make the code DOS's. A CMAKE_CXX_FLAGS
@@ -12,10 +12,10 @@ endif()
 
 # What every DOS program of the build starts from: the start-up, which
 # calls main, and the C library's names of the runtime.
-add_library(timbang_dos_start OBJECT src/dos/start.cpp src/dos/c_library.cpp)
+add_library(timbang_dos_start OBJECT src/dos/runtime/start.cpp src/dos/runtime/c_library.cpp)
 target_link_libraries(timbang_dos_start PUBLIC timbang_dos_runtime)
 
-set(timbang_dos_linker_script ${PROJECT_SOURCE_DIR}/src/dos/com.ld)
+set(timbang_dos_linker_script ${PROJECT_SOURCE_DIR}/src/dos/runtime/com.ld)
 
 # Makes the executable `target` a .COM program, NAME.COM, with its link map
 # NAME.map beside it. For the program and for the tests' own DOS tools.

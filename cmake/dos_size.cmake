@@ -31,7 +31,7 @@ foreach(line IN LISTS lines)
         continue()
     endif()
     math(EXPR bytes "0x${CMAKE_MATCH_2}")
-    # libtimbang_reader.a(weight_reader.cpp.obj) or CMakeFiles/timbang.dir/src/dos/start.cpp.obj
+    # libtimbang_reader.a(weight_reader.cpp.obj) or CMakeFiles/timbang_dos_start.dir/src/dos/runtime/start.cpp.obj
     string(REGEX REPLACE "^.*[(/]([^()/]+)\\.obj\\)?$" "\\1" source "${CMAKE_MATCH_3}")
     if(bytes EQUAL 0 OR NOT kind MATCHES "^(text|rodata|data|bss)$")
         continue()

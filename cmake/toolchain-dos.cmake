@@ -1,6 +1,6 @@
 # The DOS build: a .COM program for a 386 or later with a coprocessor, made
 # by the host's own g++ and binutils in 16-bit mode (-m16), with no C library
-# (src/dos holds the runtime and the few C headers libstdc++'s need):
+# (src/dos/runtime holds the runtime and the few C headers libstdc++'s need):
 #   cmake -S . -B build-dos --toolchain cmake/toolchain-dos.cmake
 #   cmake --build build-dos        -> build-dos/TIMBANG.COM
 # Neither gcc-multilib nor any 32-bit library is needed: nothing of the
@@ -16,7 +16,7 @@ find_program(CMAKE_CXX_COMPILER NAMES g++ REQUIRED)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # The include path: libstdc++'s own directories, this build's C headers
-# (src/dos/include), then GCC's freestanding ones (stddef.h, stdint.h,
+# (src/dos/runtime/include), then GCC's freestanding ones (stddef.h, stdint.h,
 # float.h, limits.h). -nostdinc keeps the host's C library (/usr/include) and
 # everything else off it. The C headers come after libstdc++'s top
 # directory, whose <stdlib.h> and <math.h> look for the C library's after
@@ -42,7 +42,7 @@ if(count LESS 2 OR NOT EXISTS ${gcc_directory}/stddef.h)
 endif()
 list(POP_FRONT libstdcxx_directories libstdcxx_top)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
-    ${libstdcxx_top} ${CMAKE_CURRENT_LIST_DIR}/../src/dos/include ${libstdcxx_directories} ${gcc_directory})
+    ${libstdcxx_top} ${CMAKE_CURRENT_LIST_DIR}/../src/dos/runtime/include ${libstdcxx_directories} ${gcc_directory})
 
 # -march=i386: no instruction past the 386's (a 486's BSWAP, a Pentium Pro's
 # CMOV), x87 arithmetic. No C library, no exceptions, no run-time type

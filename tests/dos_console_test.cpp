@@ -1,7 +1,7 @@
 // The pure parts of the DOS build's console and start-up: the text line end
 // and the command tail's words.
 #include "command_tail.hpp"
-#include "text_mode.hpp"
+#include "dos/text_mode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 # The DOS build compiles against no C library but its own few headers
-# (src/dos/include): asks the compiler, with the build's own flags and
+# (src/dos/runtime/include): asks the compiler, with the build's own flags and
 # include directories, where it looks for a header, and fails when any of
 # those directories but that one holds a C library's headers, as the host's
 # /usr/include does when -nostdinc is missing.
