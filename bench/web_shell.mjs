@@ -18,7 +18,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { program_imports } from '../web/program_imports.js';
+import { program_imports } from '../page/program_imports.js';
 
 const build = resolve(process.argv[2] ?? 'build-web');
 const output = resolve(process.argv[3] ?? join(build, 'timbang_shell.html'));
@@ -32,10 +32,10 @@ export default function start_program(options) {
     options.page_console.read_line(512);
 }
 `;
-// As web/main.js starts the page once the program can run.
+// As page/main.js starts the page once the program can run.
 const entry = `
 import start_program from './stand_in.mjs';
-import { start_page } from ${JSON.stringify(join(source, 'web', 'page.js'))};
+import { start_page } from ${JSON.stringify(join(source, 'page', 'page.js'))};
 start_page(start_program);
 `;
 
@@ -49,7 +49,7 @@ try {
     writeFileSync(join(scratch, 'stand_in.mjs'), stand_in);
     writeFileSync(join(scratch, 'main.js'), entry);
     const run = spawnSync(process.execPath, [join(source, 'cmake', 'web_page.mjs'), 'esbuild',
-        join(source, 'web', 'shell.html'), join(scratch, 'main.js'), join(build, 'timbang.wasm'),
+        join(source, 'page', 'shell.html'), join(scratch, 'main.js'), join(build, 'timbang.wasm'),
         pausing, output], { stdio: 'inherit' });
     if (run.status !== 0) {
         console.error('web_shell.mjs: cmake/web_page.mjs failed');

@@ -4,7 +4,7 @@
 
 # The program pauses in two places, with Asyncify: the entry's read and the
 # key wait, the page's console's imports that pause (listed once, here;
-# web/program_imports.js answers them, and the page's build fails unless its
+# page/program_imports.js answers them, and the page's build fails unless its
 # list is this one). What else may pause, Asyncify decides by its analysis of the
 # whole program: every function that can reach a pausing import, an indirect
 # call counting as one that may (the dialogue reaches the key wait through
@@ -30,7 +30,7 @@ foreach(target timbang timbang_dialogue timbang_reader timbang_verdict)
 endforeach()
 
 # The program: timbang.wasm alone, a WASI command (STANDALONE_WASM), which
-# the page runs with imports of its own (web/program_imports.js), with no
+# the page runs with imports of its own (page/program_imports.js), with no
 # runtime of Emscripten's: that runtime's script, run cold at every load, took
 # a third of the page's start in WebKit (docs/benchmarks.md). The tests run
 # it so under Node, with Node's WASI for its standard streams.
@@ -57,7 +57,7 @@ target_link_options(timbang PRIVATE ${web_link_options} -flto
     -sSTANDALONE_WASM=1 -sFILESYSTEM=0 -sMALLOC=emmalloc -sERROR_ON_UNDEFINED_SYMBOLS=0 -sWARN_ON_UNDEFINED_SYMBOLS=0
     -Oz -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
-# The page: web/shell.html with the program and the page's scripts put in
+# The page: page/shell.html with the program and the page's scripts put in
 # (cmake/web_page.mjs), bundled by Debian's esbuild.
 find_program(TIMBANG_ESBUILD esbuild)
 if(NOT TIMBANG_ESBUILD)
@@ -68,10 +68,10 @@ find_program(TIMBANG_NODE NAMES node nodejs REQUIRED)
 set(TIMBANG_PAGE ${PROJECT_BINARY_DIR}/timbang.html)
 add_custom_command(OUTPUT ${TIMBANG_PAGE}
     COMMAND ${TIMBANG_NODE} ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${TIMBANG_ESBUILD}
-        ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
+        ${PROJECT_SOURCE_DIR}/page/shell.html ${PROJECT_SOURCE_DIR}/page/main.js
         $<TARGET_FILE:timbang> ${pausing_argument} ${TIMBANG_PAGE}
-    DEPENDS timbang ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/main.js
-        ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${PROJECT_SOURCE_DIR}/web/program_imports.js
+    DEPENDS timbang ${PROJECT_SOURCE_DIR}/page/shell.html ${PROJECT_SOURCE_DIR}/page/main.js
+        ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${PROJECT_SOURCE_DIR}/page/program_imports.js
     DEPFILE ${TIMBANG_PAGE}.d
     COMMENT "Making the page, timbang.html"
     VERBATIM)

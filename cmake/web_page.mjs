@@ -1,5 +1,5 @@
-// Makes the page, one self-contained file: web/shell.html with the program's
-// WebAssembly (in base64, as web/program_text.js reads it, in
+// Makes the page, one self-contained file: page/shell.html with the program's
+// WebAssembly (in base64, as page/program_text.js reads it, in
 // <script id="program" type="text/plain">) and one script, the page's ES
 // modules bundled and minified by esbuild, as is its style. The page is all
 // ASCII (the script's other characters escaped), which the browser reads
@@ -7,7 +7,7 @@
 //
 //   node web_page.mjs ESBUILD SHELL ENTRY PROGRAM_WASM PAUSING OUTPUT
 //
-// The build fails unless the page (web/program_imports.js) gives the
+// The build fails unless the page (page/program_imports.js) gives the
 // program every import it has, each as a function, and unless PAUSING, the
 // link's list of the imports that pause, comma-separated, names the imports
 // that the page marks as pausing:
@@ -83,7 +83,7 @@ function minify_style(page) {
 }
 
 async function check_imports() {
-    const { program_imports } = await import(new URL('../web/program_imports.js', import.meta.url));
+    const { program_imports } = await import(new URL('../page/program_imports.js', import.meta.url));
     const given = program_imports(null, null, null);
     const missing = WebAssembly.Module.imports(new WebAssembly.Module(readFileSync(program_wasm)))
         .filter(({ module, name, kind }) => kind !== 'function' || typeof given[module]?.[name] !== 'function')
@@ -96,7 +96,7 @@ async function check_imports() {
         .map(([name]) => name).sort();
     if (linked.join() !== page.join()) {
         throw new build_error(`the link pauses in ${linked.join(', ') || 'nothing'}, ` +
-            `but web/program_imports.js in ${page.join(', ') || 'nothing'}`);
+            `but page/program_imports.js in ${page.join(', ') || 'nothing'}`);
     }
 }
 

@@ -11,7 +11,7 @@ target_link_options(unit_tests PRIVATE
     -sENVIRONMENT=node -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
 # The whole runs in pipes, against the program itself, timbang.wasm, run by
-# Node's WASI (web/run_program.mjs). Node puts /dev/null in place of a closed
+# Node's WASI (tests/web/run_program.mjs). Node puts /dev/null in place of a closed
 # standard stream before the program starts, and ignores SIGPIPE.
 set_tests_properties(pipe PROPERTIES
     ENVIRONMENT "TIMBANG=${TIMBANG_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/run_program.mjs $<TARGET_FILE:timbang>;TIMBANG_STDIO_REOPENED=1;TIMBANG_SIGPIPE_IGNORED=1")

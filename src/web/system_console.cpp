@@ -1,6 +1,6 @@
 // The console of the web program, timbang.wasm, a WASI command. Its host
 // gives it two things, imported from it: the page's console (the `env`
-// imports below, declared here once, answered by web/program_imports.js),
+// imports below, declared here once, answered by page/program_imports.js),
 // the PC text screen that the page draws and its keyboard, for the entry,
 // the key wait and the clear; and the standard streams, through WASI's calls.
 // On the page both streams are the screen. Run by Node's WASI instead (the
@@ -148,7 +148,7 @@ void system_console::clear_screen() noexcept {
 
 // What main returns after a pause reaches no one: the C library's exit ends
 // the run instead, and its proc_exit hands the page's runtime
-// (web/program_run.js, then onExit), or Node's WASI, the status. Reached only
+// (page/program_run.js, then onExit), or Node's WASI, the status. Reached only
 // once every object of the run is gone.
 int system_console::end_run(exit_status status) noexcept { std::exit(code(status)); }
 

@@ -1,4 +1,4 @@
-// The keyboard's modes under Node, with no browser: web/keyboard.js's
+// The keyboard's modes under Node, with no browser: page/keyboard.js's
 // key_modes with the keys, texts and taps a page hands it, and keyboard with
 // the events of a field that an input method types into, in the orders in
 // which Chromium and Firefox send them.
@@ -7,8 +7,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { key_modes, keyboard } from '../../web/keyboard.js';
-import { screen_cells } from '../../web/screen.js';
+import { key_modes, keyboard } from '../../page/keyboard.js';
+import { screen_cells } from '../../page/screen.js';
 
 // The echo's side of a screen: its cells, and what it would say.
 function echo_screen() {

@@ -831,7 +831,7 @@ test("the program's data block comes back as written, and the browser's own deco
     const file = resolve(dirname(resolve(page_file)), `data-block-${browser_name}.html`);
     writeFileSync(file, `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>data block</title></head>
 <body><script id="program" type="text/plain">${text}</script><p id="after">after</p>
-<script type="module">${readFileSync(new URL('../../web/program_text.js', import.meta.url), 'utf8')}
+<script type="module">${readFileSync(new URL('../../page/program_text.js', import.meta.url), 'utf8')}
 try {
     const bytes = program_bytes(document.getElementById('program').textContent);
     window.decoded = { bytes: Array.from(bytes), native: typeof Uint8Array.fromBase64 === 'function' };

@@ -1,5 +1,5 @@
 // The page's own program, timbang.wasm, run under Node by the page's own
-// runtime (web/program_run.js, web/program_imports.js, web/asyncify.js) on a
+// runtime (page/program_run.js, page/program_imports.js, page/asyncify.js) on a
 // stand-in for the page's console: every byte it writes to the screen, its
 // pauses for the entry and the key, the clear, and its exit status. What the
 // browsers add (the screen, the keys) has the browser tests.
@@ -9,7 +9,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { run_program } from '../../web/program_run.js';
+import { run_program } from '../../page/program_run.js';
 
 const wasm = process.env.TIMBANG_WASM;
 if (!wasm) {

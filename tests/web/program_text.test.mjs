@@ -1,5 +1,5 @@
 // The program's bytes out of the text of the page's data block, under Node
-// (web/program_text.js), from the text the page's build writes: the bytes in
+// (page/program_text.js), from the text the page's build writes: the bytes in
 // base64. Node 20 has no Uint8Array.fromBase64, so this is the way through
 // atob, which browsers without it take; the browsers' own way is tried in
 // page.test.mjs.
@@ -8,7 +8,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { program_bytes } from '../../web/program_text.js';
+import { program_bytes } from '../../page/program_text.js';
 
 const every_byte = Uint8Array.from({ length: 256 }, (_, b) => b);
 const base64 = (bytes) => Buffer.from(bytes).toString('base64');

@@ -7,7 +7,7 @@
 //   node tests/web/run_program.mjs build-web/timbang.wasm [ARGUMENT...]
 import { readFileSync } from 'node:fs';
 
-import { program_imports } from '../../web/program_imports.js';
+import { program_imports } from '../../page/program_imports.js';
 
 const [wasm, ...args] = process.argv.slice(2);
 if (!wasm) {

@@ -1,11 +1,11 @@
 // The screen's cells and what a screen reader is told, under Node, with no
-// browser: web/screen.js's screen_cells and reader_log.
+// browser: page/screen.js's screen_cells and reader_log.
 //
 //   node --test tests/web/screen.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { columns, rows, screen_cells, reader_log, spoken_line } from '../../web/screen.js';
+import { columns, rows, screen_cells, reader_log, spoken_line } from '../../page/screen.js';
 
 const blank = ' '.repeat(columns);
 

@@ -8,7 +8,7 @@
 //
 // The link decides which of the program's functions can unwind (cmake/web.cmake:
 // every function that can reach an import that pauses); the imports that
-// pause are named once, in web/program_imports.js.
+// pause are named once, in page/program_imports.js.
 
 // asyncify_get_state()'s answers.
 const unwinding = 1;

@@ -1,7 +1,7 @@
 // One run of the page's program: a new instance of its module, with the
-// page's imports (web/program_imports.js) and no other runtime. The program
+// page's imports (page/program_imports.js) and no other runtime. The program
 // is a WASI command: its entry point _start runs the C++ program's main and
-// ends in proc_exit; where it waits for the page, it pauses (web/asyncify.js).
+// ends in proc_exit; where it waits for the page, it pauses (page/asyncify.js).
 import { paused_run } from './asyncify.js';
 import { program_exit, program_imports } from './program_imports.js';
 

@@ -2,7 +2,7 @@
 //
 // key_modes holds the keyboard's state and knows nothing of the DOM; it is
 // told of keys, of text and of taps, and echoes to a screen (echo,
-// echo_line_end, erase_back of web/screen.js). It is in one of three modes:
+// echo_line_end, erase_back of page/screen.js). It is in one of three modes:
 //
 // Line mode, while the program reads its standard input (read_line): the line
 // is typed into the screen at the cursor, echoed, and handed over when Enter

@@ -14,15 +14,15 @@
 // always there) says that a key, or a tap, is awaited while the program waits
 // for one, and when a run ends its exit status (with data-status) and how to
 // start the next: the button #again, which then has the focus. What the
-// program writes is said in #log (web/screen.js). The hidden field of the
+// program writes is said in #log (page/screen.js). The hidden field of the
 // keys (#keys) is named by the prompt the program wrote before it read, and
 // at the key wait by the line under the screen. On a touch screen an Enter
 // button stands next to the entry while a line is read, since some phones'
 // number keyboards have no Enter.
 //
-// The parts: web/screen.js draws, web/keyboard.js reads the keys,
-// web/follow.js keeps the field, the view and the Enter button with the
-// cursor, web/focus.js the focus and the pointer, web/page_console.js the
+// The parts: page/screen.js draws, page/keyboard.js reads the keys,
+// page/follow.js keeps the field, the view and the Enter button with the
+// cursor, page/focus.js the focus and the pointer, page/page_console.js the
 // program's console over the screen and the keys.
 import { text_screen } from './screen.js';
 import { keyboard } from './keyboard.js';

@@ -2,7 +2,7 @@
 // the screen, the keys' field's name, and what a screen reader is told of the
 // screen. The texts that stand before any script runs (the screen's and the
 // log's names, the buttons, the line without JavaScript) are the page's own,
-// in web/shell.html.
+// in page/shell.html.
 
 // On the line under the screen when the browser cannot run the program, and why.
 export const cannot_run = {
@@ -22,7 +22,7 @@ export const run_ended = (status) =>
 // The field's name between runs, when no key reaches a program.
 export const keys_unused = 'Papan kekunci: tiada program berjalan';
 
-// What a screen reader is told of the screen (web/screen.js).
+// What a screen reader is told of the screen (page/screen.js).
 export const spoken = {
     // A line of `count` times one sign: the frames of asterisks.
     repeated: (count, sign) => `garis ${count} ${spoken.sign_names[sign] ?? sign}`,

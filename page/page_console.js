@@ -1,5 +1,5 @@
 // The page's console: what the program asks of the page, declared here once.
-// The program reaches it through its imports (web/program_imports.js); the
+// The program reaches it through its imports (page/program_imports.js); the
 // page hands it to each run with the end (run_options).
 //
 // Two of its methods pause the run until their promise settles: read_line,
@@ -24,7 +24,7 @@
  */
 
 /**
- * What the page hands start_program (web/program.js) for one run.
+ * What the page hands start_program (page/program.js) for one run.
  * @typedef {object} run_options
  * @property {page_console} page_console
  * @property {(status: number) => void} onExit  the run's exit status, at its end

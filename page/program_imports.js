@@ -30,10 +30,10 @@ const character_device = 2;
 // The program's name, its only argument: "timbang" and its NUL.
 const program_name = new TextEncoder().encode('timbang\0');
 
-// The imports of one run. `page_console` is the page's (web/page_console.js),
+// The imports of one run. `page_console` is the page's (page/page_console.js),
 // or null;
 // `memory()` gives the instance's memory, once there is an instance; `run`
-// is the run's paused_run (web/asyncify.js), through which the imports that
+// is the run's paused_run (page/asyncify.js), through which the imports that
 // pause wait.
 export function program_imports(page_console, memory, run) {
     const bytes = () => new Uint8Array(memory().buffer);

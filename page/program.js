@@ -1,17 +1,17 @@
 // The program on the page: the WebAssembly that the page carries in its
-// <script id="program"> data block (web/program_text.js), compiled once, and
+// <script id="program"> data block (page/program_text.js), compiled once, and
 // a new instance of it for each run, as a process is.
 //
 // cannot_run resolves with null where the program can run, and otherwise
 // with the reason, in Malay, for the page's status line. start_program(),
-// once it has, takes the page's console and onExit (web/page_console.js's
+// once it has, takes the page's console and onExit (page/page_console.js's
 // run_options) and starts one run.
 //
 // The WebAssembly is compiled and instantiated synchronously, once its bytes
 // are out of the data block: it is small, and so the run reaches its prompt
 // within the page's script and the promises it waits on, with no wait for
 // another task in between. The page makes no request for it, so that a
-// content security policy needs no connect-src. Each run is web/program_run.js's.
+// content security policy needs no connect-src. Each run is page/program_run.js's.
 import { program_bytes } from './program_text.js';
 import { run_program } from './program_run.js';
 import { cannot_run as reasons } from './texts.js';
