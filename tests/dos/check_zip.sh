@@ -27,9 +27,9 @@ for text in README.TXT USAGE.TXT LICENSE; do
         [ "$(tail -c 2 "$work/unpacked/$text" | od -An -c | tr -d ' ')" != '\r\n' ]; then
         fail "$text: not all its lines end in CR LF"
     fi
-    # TYPE shows it whole on a 25-row screen, between the command and the
-    # next prompt (DOSBox has no MORE): at most 23 lines, none of them
-    # wrapped by the 80th column.
+    # TYPE shows it whole on a 25-row screen, above the empty line and the
+    # prompt that follow it (DOSBox has no MORE): at most 23 lines, none of
+    # them wrapped at the 80th column.
     lines=$(tr -d '\r' <"$work/unpacked/$text" | wc -l)
     [ "$lines" -le 23 ] || fail "$text: $lines lines, more than a 25-row screen shows under TYPE"
     wide=$(tr -d '\r' <"$work/unpacked/$text" | awk 'length > 79 { print NR }' | tr '\n' ' ')
