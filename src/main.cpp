@@ -1,5 +1,6 @@
 // timbang: weighs its user. One run is one weighing.
 #include "command_line.hpp"
+#include "command_line_convention.hpp"
 #include "dialogue.hpp"
 #include "exit_status.hpp"
 #include "system_console.hpp"
@@ -10,7 +11,7 @@ namespace {
 timbang::exit_status weigh(int argc, char* argv[]) {
     // The console notes the terminal's state before anything is shown.
     timbang::system_console console;
-    if (const auto status = timbang::answer_command_line(argc, argv, console)) {
+    if (const auto status = timbang::answer_command_line(argc, argv, timbang::platform_command_line, console)) {
         return *status;
     }
     timbang::text_input input(

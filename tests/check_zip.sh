@@ -2,9 +2,9 @@
 # Makes the Windows zip with cpack from a MinGW-w64 build tree, into a
 # directory of the test's own, and checks it: the files of
 # packaged_files.txt in one folder and nothing else, its README and the
-# licence as in the sources, and the program in it answering and weighing
-# (through the emulator, wine). Exit status 77 (skipped, for CTest) when
-# zipinfo or unzip is missing.
+# licence as in the sources, and the program in it answering --version and
+# /? and weighing (through the emulator, wine). Exit status 77 (skipped, for
+# CTest) when zipinfo or unzip is missing.
 #
 # Usage: check_zip.sh CPACK BUILD_DIR CONFIG WORK_DIR TABLE VERSION SOURCE_DIR [EMULATOR...]
 set -u
@@ -39,6 +39,9 @@ cmp "$source/LICENSE" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt 
 
 exe=$work/unpacked/$folder/timbang.exe
 "$@" "$exe" --version | tr -d '\r' | head -n 1 | grep -qx "timbang $version" || fail "timbang.exe --version"
+# /? answers with the help, which names the README beside the program.
+"$@" "$exe" '/?' </dev/null | tr -d '\r' | grep -qF 'Panduan penuh: README.txt.' ||
+    fail "timbang.exe /? does not give the help that names README.txt"
 [ "$(printf '65\r\n' | "$@" "$exe" 2>&1 | tr -d '\r' | grep -a '^!!')" = '!! Keputusanya  Boleh tahan aa' ] ||
     fail "timbang.exe from the zip does not weigh 65 as passable"
 

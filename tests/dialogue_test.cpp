@@ -253,9 +253,15 @@ TEST(Dialogue, TypedAtATerminalTheEntryTakesItsWholeLine) {
 TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
     const std::string version_text = transcript("version.out");
     const std::string help_text = transcript("help.out");
+    const std::string windows_help = transcript("help_windows.out");
+    const std::string dos_help = transcript("help_dos.out");
     // The transcript follows the project's version, which the program prints.
     EXPECT_EQ(version_text.substr(0, version_text.find('\n') + 1), "timbang " TIMBANG_VERSION "\n");
+    constexpr auto posix = command_line_convention::posix;
+    constexpr auto windows = command_line_convention::windows;
+    constexpr auto dos = command_line_convention::dos;
     const struct {
+        command_line_convention convention;
         std::vector<const char*> arguments;  // after the program's name
         place where;
         std::vector<int> output_errors;
@@ -264,29 +270,51 @@ TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
         std::optional<exit_status> status;  // none: the program weighs
         std::string calls;
     } rows[] = {
-        {{"--version"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
-        {{"--help"}, at_terminal, {}, help_text, "", exit_status::success, "out"},
+        {posix, {"--version"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
+        {posix, {"--help"}, at_terminal, {}, help_text, "", exit_status::success, "out"},
         // The first of the two decides; other arguments do not count.
-        {{"x", "--help", "--version"}, no_terminal, {}, help_text, "", exit_status::success, "out"},
-        {{"-v", "--version", "65"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
-        // Near misses, and no arguments at all: the run weighs, nothing is written.
-        {{"--versions", "-h", "--HELP", "--", "version"}, no_terminal, {}, "", "", std::nullopt, ""},
-        {{}, at_terminal, {}, "", "", std::nullopt, ""},
+        {posix, {"x", "--help", "--version"}, no_terminal, {}, help_text, "", exit_status::success, "out"},
+        {posix, {"-v", "--version", "65"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
+        // Near misses, other systems' spellings, and no arguments at all: the
+        // run weighs, nothing is written.
+        {posix, {"--versions", "-h", "--HELP", "--Version", "/?", "--", "version"}, no_terminal, {}, "", "",
+         std::nullopt, ""},
+        {posix, {}, at_terminal, {}, "", "", std::nullopt, ""},
+        // Windows and DOS: /? too, and options in any case; the help names
+        // the README of the zip.
+        {windows, {"/?"}, at_terminal, {}, windows_help, "", exit_status::success, "out"},
+        {windows, {"--HELP"}, no_terminal, {}, windows_help, "", exit_status::success, "out"},
+        {windows, {"--Version"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
+        {windows, {"--help"}, no_terminal, {}, windows_help, "", exit_status::success, "out"},
+        {windows, {"x", "/?", "--version"}, no_terminal, {}, windows_help, "", exit_status::success, "out"},
+        {dos, {"/?"}, at_terminal, {}, dos_help, "", exit_status::success, "out"},
+        {dos, {"--hElP"}, no_terminal, {}, dos_help, "", exit_status::success, "out"},
+        {dos, {"/X", "--VERSION", "/?"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
+        // Near misses there: neither another switch, nor /? with more, nor a
+        // word one letter off in any case.
+        {windows, {"/h", "-?", "/?x", "/", "?", "//?", "--HELPS", "-HELP", "--VERSIO"}, no_terminal, {}, "", "",
+         std::nullopt, ""},
+        {dos, {"/H", "/HELP", "-?", "/??", "--HELP-", "--verSion2"}, no_terminal, {}, "", "",
+         std::nullopt, ""},
+        {dos, {}, at_terminal, {}, "", "", std::nullopt, ""},
         // A failed write: one line that says why, status 2.
-        {{"--version"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed, "out reader err"},
-        {{"--help"}, at_terminal, {EPIPE, EIO}, "", failed_write(EPIPE), exit_status::output_failed, "out reader err"},
+        {posix, {"--version"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed,
+         "out reader err"},
+        {posix, {"--help"}, at_terminal, {EPIPE, EIO}, "", failed_write(EPIPE), exit_status::output_failed,
+         "out reader err"},
+        {dos, {"/?"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed, "out reader err"},
     };
     for (const auto& row : rows) {
         std::vector<const char*> argv{"timbang"};
         argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
-        std::string trace;
+        std::string trace = row.convention == posix ? "posix:" : row.convention == windows ? "windows:" : "dos:";
         for (const char* argument : row.arguments) {
-            trace += std::string(argument) + " ";
+            trace += std::string(" ") + argument;
         }
         SCOPED_TRACE(trace);
         recording_console console(row.where, row.output_errors);
         const std::optional<exit_status> status =
-            answer_command_line(static_cast<int>(argv.size()), argv.data(), console);
+            answer_command_line(static_cast<int>(argv.size()), argv.data(), row.convention, console);
         EXPECT_EQ(console.out, row.out);
         EXPECT_EQ(console.err, row.err);
         ASSERT_EQ(status.has_value(), row.status.has_value());

@@ -7,6 +7,9 @@
 # and the standard error. TIMBANG_STDIO_REOPENED=1 says that the program's
 # runtime puts /dev/null in place of a closed standard stream, and
 # TIMBANG_SIGPIPE_IGNORED=1 that it ignores SIGPIPE for the program.
+# TIMBANG_CONVENTION=windows says that it takes its options as Windows
+# programs do: /? for the help, options in any case, and a help that names
+# README.txt (help_windows.out); posix, by default, as POSIX programs do.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -27,6 +30,13 @@ weigh() {
     status=0
     timeout 60 setsid -w $TIMBANG "$@" <"$dir/in" >"$dir/out" 2>"$dir/err" || status=$?
 }
+
+# Whether the program takes its options as Windows programs do.
+windows_options() { [ "${TIMBANG_CONVENTION:-posix}" = windows ]; }
+
+# The words of $1, split at blanks, into the array `words`: /? is no
+# pattern for the shell to match against file names.
+split_words() { read -r -a words <<<"$1"; }
 
 # Text lines as the program writes them on this platform.
 lines() {
@@ -233,26 +243,39 @@ ROWS
     : "${TIMBANG_VERSION:?TIMBANG_VERSION must give the version}"
     printf '%s\n' "timbang $TIMBANG_VERSION" 'Lesen MIT: Copyright (c) 2026 the timbang authors' | lines >"$dir/want"
     # The first of --version and --help decides; other arguments do not count.
-    for args in '--version' 'x --version' '--version --help' '-v --version 65'; do
+    local asks=('--version' 'x --version' '--version --help' '-v --version 65')
+    if windows_options; then asks+=('--VERSION' '/h --Version /?'); fi
+    local args words
+    for args in "${asks[@]}"; do
         echo "arguments: $args"
-        weigh '65\n' $args
+        split_words "$args"
+        weigh '65\n' "${words[@]}"
         cmp "$dir/want" "$dir/out"
         [ ! -s "$dir/err" ]
         [ "$status" -eq 0 ]
     done
 }
 
-@test "--help: one paragraph on the program, its arguments, manual and exit statuses; exit status 0" {
-    for args in '--help' '--help --version' 'abc --help'; do
+@test "--help: one paragraph on the program, its arguments, its guide and exit statuses; exit status 0" {
+    local help=help.out guide='man timbang' asks=('--help' '--help --version' 'abc --help')
+    if windows_options; then
+        help=help_windows.out guide=README.txt
+        asks+=('/?' '--HELP' '--Help' 'x /? --version')
+    fi
+    expected "$help" >"$dir/want"
+    local args words
+    for args in "${asks[@]}"; do
         echo "arguments: $args"
-        weigh '65\n' $args
+        split_words "$args"
+        weigh '65\n' "${words[@]}"
         [ "$status" -eq 0 ]
         [ ! -s "$dir/err" ]
+        cmp "$dir/want" "$dir/out" || { diff <(od -c "$dir/want") <(od -c "$dir/out") || true; return 1; }
         tr -d '\r' <"$dir/out" >"$dir/help"
         # No dialogue: the weight is not read.
         ! grep -q 'Masukkan\|Keputusanya' "$dir/help"
         [ "$(head -n 1 "$dir/help")" = 'Penggunaan: timbang' ]
-        for part in 'tidak menerima argumen' '--help' '--version' 'man timbang' 'Status keluar: 0' ' 1 ' ' 2 ' ' 3 '; do
+        for part in 'tidak menerima argumen' '--help' '--version' "Panduan penuh: $guide." 'Status keluar: 0' ' 1 ' ' 2 ' ' 3 '; do
             grep -qF -e "$part" "$dir/help" || { echo "no '$part' in:"; cat "$dir/help"; return 1; }
         done
         # A paragraph for an 80-column terminal, with no empty line.
@@ -263,10 +286,15 @@ ROWS
 }
 
 @test "any other argument is ignored: the program weighs" {
-    for args in 'x' '-v' '-h' '--versions' '-help' '--' 'version' '--HELP'; do
+    local others=('x' '-v' '-h' '--versions' '-help' '--' 'version' '/h' '-?' '/?x' '--HELPS')
+    # Options of another system's spelling are no options.
+    if ! windows_options; then others+=('--HELP' '--Version' '/?'); fi
+    expected passable.out >"$dir/want"
+    local args words
+    for args in "${others[@]}"; do
         echo "arguments: $args"
-        weigh '65\n' $args
-        expected passable.out >"$dir/want"
+        split_words "$args"
+        weigh '65\n' "${words[@]}"
         cmp "$dir/want" "$dir/out"
         [ "$status" -eq 0 ]
     done

@@ -28,8 +28,9 @@ endif()
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
 set(run_through_emulator "TIMBANG=${emulator} $<TARGET_FILE:timbang>")
 
+# The program takes its options as Windows programs do (/?, any case).
 set_tests_properties(pipe PROPERTIES
-    ENVIRONMENT "${run_through_emulator};TIMBANG_CRLF=1")
+    ENVIRONMENT "${run_through_emulator};TIMBANG_CRLF=1;TIMBANG_CONVENTION=windows")
 
 add_test(NAME wine_terminal
     COMMAND ${run_bats} --needs tmux ${CMAKE_CURRENT_SOURCE_DIR}/wine_terminal.bats)

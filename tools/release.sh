@@ -7,7 +7,8 @@
 #   timbang_<version>-1_amd64.deb, timbang_<version>-1_arm64.deb
 #   timbang-<version>-1.x86_64.rpm, timbang-<version>-1.aarch64.rpm
 #   timbang-<version>-windows-x86_64.zip
-#   timbang-<version>-dos.zip: TIMBANG.COM, README.TXT and LICENSE, in CR LF
+#   timbang-<version>-dos.zip: TIMBANG.COM, README.TXT, USAGE.TXT and
+#     LICENSE, the texts in CR LF
 #   timbang-<version>.html, the page, one self-contained file
 #   timbang-<version>.csp, the Content-Security-Policy header that a web
 #     server sends with the page (tools/page_policy.mjs)
@@ -86,8 +87,9 @@ cp "$out/web/timbang.html" "$dist/timbang-$version.html"
 node tools/page_policy.mjs "$dist/timbang-$version.html" >"$dist/timbang-$version.csp"
 
 # The DOS zip, flat, as DOS users unzip into a directory of their own: the
-# program, its README and the licence, the texts in CR LF for DOS's TYPE and
-# EDIT. zip -X stores no owner and no times but the DOS date and time,
+# program, its README, the rest of its guide (USAGE.TXT: each text a screen
+# long, for TYPE where there is no MORE) and the licence, the texts in CR LF
+# for DOS's TYPE and EDIT. zip -X stores no owner and no times but the DOS date and time,
 # which are local: made in UTC, from the files' times set to the last
 # commit's, the zip is the same from any build of that commit.
 dos_zip=$dist/timbang-$version-dos.zip
@@ -96,11 +98,13 @@ mkdir -p "$stage"
 cp "$out/dos/TIMBANG.COM" "$stage/TIMBANG.COM"
 # The copyright line as LICENSE has it, its one home.
 copyright=$(grep -m 1 '^Copyright' LICENSE)
-sed -e "s/@VERSION@/$version/" -e "s/@COPYRIGHT@/$copyright/" -e 's/$/\r/' packaging/README-dos.txt >"$stage/README.TXT"
+for text in README USAGE; do
+    sed -e "s/@VERSION@/$version/" -e "s/@COPYRIGHT@/$copyright/" -e 's/$/\r/' "packaging/$text-dos.txt" >"$stage/$text.TXT"
+done
 sed 's/$/\r/' LICENSE >"$stage/LICENSE"
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-touch -d "@$epoch" "$stage/TIMBANG.COM" "$stage/README.TXT" "$stage/LICENSE"
-(cd "$stage" && TZ=UTC zip -X -q "$dos_zip" TIMBANG.COM README.TXT LICENSE)
+touch -d "@$epoch" "$stage/TIMBANG.COM" "$stage/README.TXT" "$stage/USAGE.TXT" "$stage/LICENSE"
+(cd "$stage" && TZ=UTC zip -X -q "$dos_zip" TIMBANG.COM README.TXT USAGE.TXT LICENSE)
 if [ "$tests" = 1 ]; then
     echo "== dos: testing the zip" >&2
     tests/dos/check_zip.sh "$dos_zip" "$out/dos/tests/dos-tools" >"$out/dos.zip-test.log" 2>&1 ||

@@ -82,6 +82,14 @@ rows_of() {
     esac
 }
 
+# Runs that ask for the help or the version, as DOS users ask: "command
+# tail|transcript|where the output goes", to a file or to the screen. Each
+# reads a weight that would give a verdict, were the run to weigh.
+option_rows() {
+    printf '%s\n' ' /?|help_dos|file' '/?|help_dos|file' ' --HELP|help_dos|file' ' --help|help_dos|file' \
+        ' --Version|version|file' ' /X /? --VERSION|help_dos|file' ' /?|help_dos|screen'
+}
+
 # The screen each run starts on: 25 rows, the cursor at row 2, column 10.
 start_screen='25 2 10'
 
@@ -109,6 +117,21 @@ setup_file() {
                 echo "SCRREC E$prefix$number.TXT"
             done < <(rows_of "$prefix")
         done
+        printf '65\n' >"$runs/IH.TXT"
+        local tail where
+        number=0
+        while IFS='|' read -r tail outcome where; do
+            number=$((number + 1))
+            echo "SETSCR $start_screen"
+            if [ "$where" = file ]; then
+                echo "TIMBANG$tail <IH.TXT >OH$number.TXT"
+            else
+                echo "TIMBANG$tail <IH.TXT"
+            fi
+            errorlevel_lines "H$number"
+            echo "IF EXIST WAIT.TXT REN WAIT.TXT WH$number.TXT"
+            echo "SCRREC EH$number.TXT"
+        done < <(option_rows)
     } | crlf >"$runs/RUNS.BAT"
     # Headless whatever display the caller has.
     DISPLAY='' "$run_dosbox" --limit 240 "$runs" RUNS.BAT >"$BATS_FILE_TMPDIR/dosbox.log" 2>&1 ||
@@ -184,4 +207,30 @@ check_table() {
             check_screen_cleared "$runs/E$prefix$number.TXT" 25 "$(record_field "$wait" shape)"
         done < <(rows_of "$prefix")
     done
+}
+
+@test "/? and --help in any case: the help, which names README.TXT; --VERSION: the version; ERRORLEVEL 0, no weighing" {
+    local number=0 tail outcome where status failed=0
+    : >"$dir/nothing"
+    while IFS='|' read -r tail outcome where; do
+        number=$((number + 1))
+        echo "run H$number: TIMBANG$tail, to the $where"
+        crlf <"$transcripts/$outcome.out" >"$dir/want"
+        local shown=$dir/want
+        if [ "$where" = file ]; then
+            shown=$dir/nothing
+            if ! cmp "$dir/want" "$runs/OH$number.TXT"; then
+                diff <(od -c "$dir/want") <(od -c "$runs/OH$number.TXT") || true
+                failed=1
+            fi
+        fi
+        status=$(dos_status "H$number" "$runs")
+        [ "$status" -eq 0 ] || { echo "ERRORLEVEL $status"; failed=1; }
+        # No key wait, and the screen as SETSCR left it, with the answer
+        # written from the cursor where it went there: not cleared.
+        [ ! -e "$runs/WH$number.TXT" ] || { echo "the run waited for a key"; failed=1; }
+        # shellcheck disable=SC2086 # the screen's three numbers
+        check_screen_written "$runs/EH$number.TXT" $start_screen "$shown" || failed=1
+    done < <(option_rows)
+    [ "$failed" = 0 ]
 }
