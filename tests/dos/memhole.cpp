@@ -7,6 +7,7 @@
 //   chain same
 //   header same
 //   data same
+//   stack 0C40
 //
 // "child" is the segment of the program's PSP, "hole" that of the free
 // block's header; a line reads "differs" (the data line "differs at" and the
@@ -15,7 +16,10 @@
 // environment and its own block, freed at its end, split the hole in two.
 // The data is the taken block's first 16 KB, filled with a pattern before
 // the run; the 8 bytes at the top of the program's 64 KB segment, which
-// DOSBox's loader writes itself, are left out.
+// DOSBox's loader writes itself, are left out. "stack" is how far down from
+// the hole's end (or the program's segment's, where that is lower) the run
+// wrote, in bytes, of the hole's last 16 KB, filled with the pattern too:
+// the deepest its stack went, where the hole holds more than the program.
 //
 // MEMHOLE ends with TIMBANG's ERRORLEVEL; with 250 on a wrong command line,
 // 251 when the memory could not be arranged, 252 when TIMBANG could not be
@@ -147,6 +151,8 @@ int put_hex(char* at, unsigned value) {
     return 4;
 }
 
+uint32_t min32(uint32_t a, uint32_t b) { return a < b ? a : b; }
+
 bool same_chain(int count) {
     if (count < 0 || count != chain(after)) return false;
     for (int i = 0; i < count; ++i) {
@@ -180,6 +186,14 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     const uint16_t rest_header = static_cast<uint16_t>(rest.ax - 1);
 
     for (uint16_t at = 0; at < data_checked; at += 2) pc::poke16(rest.ax, at, pattern << 8 | pattern);
+    // The hole's last 16 KB below the program's segment's top, for the
+    // stack's depth. The segment starts above the hole by the program's
+    // environment, a few hundred bytes: the pattern goes 1 KB further.
+    const uint32_t hole_end = uint32_t{rest_header} << 4;
+    const uint32_t fill_end = min32(hole_end, (uint32_t{hole.ax} << 4) + 0x10000 + 0x400);
+    for (uint32_t at = fill_end - data_checked - 0x400; at < fill_end; at += 2) {
+        pc::poke16(static_cast<uint16_t>(at >> 4), static_cast<uint16_t>(at & 15), pattern << 8 | pattern);
+    }
     for (uint16_t at = 0; at < 16; ++at) header_before[at] = pc::peek8(rest_header, at);
     const int count = chain(before);
 
@@ -223,6 +237,18 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
         at += put_hex(report + at, static_cast<unsigned>(last_changed));
         at += put_text(report + at, "\r\n");
     }
+    const uint32_t stack_top = min32(hole_end, (uint32_t{child} << 4) + 0x10000);
+    const uint32_t stack_from = stack_top - data_checked;
+    uint32_t lowest = stack_top;
+    for (uint32_t at = stack_from; at < stack_top && lowest == stack_top; ++at) {
+        const bool loaders = at >= loader_from && at < loader_from + loader_bytes;
+        if (!loaders && pc::peek8(static_cast<uint16_t>(at >> 4), static_cast<uint16_t>(at & 15)) != pattern) {
+            lowest = at;
+        }
+    }
+    at += put_text(report + at, "stack ");
+    at += put_hex(report + at, static_cast<unsigned>(stack_top - lowest));
+    at += put_text(report + at, "\r\n");
     const int handle = pc::create_file(report_name);
     if (handle < 0) end(253);
     const bool written = pc::write_file(handle, report, static_cast<uint16_t>(at));

@@ -230,7 +230,7 @@ check_cleared_after_wait() {
         echo "hole of $kb KB"
         report=$runs/R$kb.TXT
         [ -f "$report" ] || { echo "no report"; failed=1; continue; }
-        tr -d '\r' <"$report" | tail -n +2 >"$dir/report"
+        tr -d '\r' <"$report" | sed -n '2,4p' >"$dir/report"
         printf '%s\n' 'chain same' 'header same' 'data same' >"$dir/want-report"
         diff "$dir/want-report" "$dir/report" || { head -n 1 "$report"; failed=1; }
         if [ "$kb" -ge 45 ]; then
