@@ -191,8 +191,8 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     // environment, a few hundred bytes: the pattern goes 1 KB further.
     const uint32_t hole_end = uint32_t{rest_header} << 4;
     const uint32_t fill_end = min32(hole_end, (uint32_t{hole.ax} << 4) + 0x10000 + 0x400);
-    for (uint32_t at = fill_end - data_checked - 0x400; at < fill_end; at += 2) {
-        pc::poke16(static_cast<uint16_t>(at >> 4), static_cast<uint16_t>(at & 15), pattern << 8 | pattern);
+    for (uint32_t linear = fill_end - data_checked - 0x400; linear < fill_end; linear += 2) {
+        pc::poke16(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15), pattern << 8 | pattern);
     }
     for (uint16_t at = 0; at < 16; ++at) header_before[at] = pc::peek8(rest_header, at);
     const int count = chain(before);
@@ -240,10 +240,11 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     const uint32_t stack_top = min32(hole_end, (uint32_t{child} << 4) + 0x10000);
     const uint32_t stack_from = stack_top - data_checked;
     uint32_t lowest = stack_top;
-    for (uint32_t at = stack_from; at < stack_top && lowest == stack_top; ++at) {
-        const bool loaders = at >= loader_from && at < loader_from + loader_bytes;
-        if (!loaders && pc::peek8(static_cast<uint16_t>(at >> 4), static_cast<uint16_t>(at & 15)) != pattern) {
-            lowest = at;
+    for (uint32_t linear = stack_from; linear < stack_top && lowest == stack_top; ++linear) {
+        const bool loaders = linear >= loader_from && linear < loader_from + loader_bytes;
+        if (!loaders &&
+            pc::peek8(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)) != pattern) {
+            lowest = linear;
         }
     }
     at += put_text(report + at, "stack ");
