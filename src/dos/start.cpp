@@ -98,8 +98,14 @@ extern "C" {
 // 80-bit format, rounding to nearest, with every exception masked, whatever
 // the program before left in it; CLD gives the string instructions the
 // direction the compiler assumes.
+//
+// The probe's bits are written as numbers in the entry's code, which a
+// naked function cannot be given as operands; they are start_check.hpp's.
+static_assert(timbang::dos::probe::flags_stuck_set == 0x01 && timbang::dos::probe::flags_settable == 0x02 &&
+              timbang::dos::probe::memory_enough == 0x04 && timbang::dos::probe::coprocessor_answered == 0x08);
 extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
     asm(".code16\n\t"
+        "# The stack into the block.\n\t"
         "movw 2, %ax\n\t"
         "movw %cs, %bx\n\t"
         "subw %bx, %ax\n\t"
@@ -109,6 +115,7 @@ extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
         "shlw %cl, %ax\n\t"
         "movw %ax, %sp\n"
         "1:\n\t"
+        "# The processor: FLAGS bits 12 to 15 written clear.\n\t"
         "xorw %bx, %bx\n\t"
         "pushfw\n\t"
         "popw %dx\n\t"
@@ -123,6 +130,7 @@ extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
         "jne 2f\n\t"
         "orb $0x01, %bl\n"
         "2:\n\t"
+        "# Bits 12 to 14 written set, then FLAGS as found.\n\t"
         "movw %dx, %ax\n\t"
         "orw $0x7000, %ax\n\t"
         "pushw %ax\n\t"
@@ -135,6 +143,7 @@ extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
         "jz 3f\n\t"
         "orb $0x02, %bl\n"
         "3:\n\t"
+        "# The block, in paragraphs from the PSP.\n\t"
         "movw 2, %ax\n\t"
         "movw %cs, %cx\n\t"
         "subw %cx, %ax\n\t"
@@ -142,6 +151,7 @@ extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
         "jb 4f\n\t"
         "orb $0x04, %bl\n"
         "4:\n\t"
+        "# The coprocessor, on a 386 alone.\n\t"
         "movb %bl, %al\n\t"
         "andb $0x03, %al\n\t"
         "cmpb $0x02, %al\n\t"
@@ -153,6 +163,7 @@ extern "C" [[gnu::naked, gnu::section(".text.start")]] void dos_start() {
         "jne 5f\n\t"
         "orb $0x08, %bl\n"
         "5:\n\t"
+        "# The decision; a failure's message, to handle 2, and its ERRORLEVEL.\n\t"
         "movb dos_start_failures(%bx), %bl\n\t"
         "testb %bl, %bl\n\t"
         "jz 6f\n\t"
