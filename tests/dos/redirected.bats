@@ -91,8 +91,11 @@ all_tables='V B T N E K'
 
 # The free blocks, in KB, that MEMHOLE runs the program in (with all other
 # memory taken): more than the 64 KB segment, less, and less than the
-# program needs. The entry is long, for the stack a long entry takes.
+# program needs (its image, at most 40 KB, its static storage and 8 KB of
+# stack: more than 40 KB, less than 62). The entry is long, for the stack a
+# long entry takes.
 memory_holes='68 62 40'
+memory_too_small=40
 memory_entry=$(printf '0%.0s' $(seq 5000))65'\n'
 memory_outcome=passable
 
@@ -233,7 +236,7 @@ check_cleared_after_wait() {
         tr -d '\r' <"$report" | sed -n '2,4p' >"$dir/report"
         printf '%s\n' 'chain same' 'header same' 'data same' >"$dir/want-report"
         diff "$dir/want-report" "$dir/report" || { head -n 1 "$report"; failed=1; }
-        if [ "$kb" -ge 45 ]; then
+        if [ "$kb" != "$memory_too_small" ]; then
             crlf <"$transcripts/$memory_outcome.out" | cmp - "$runs/OM$kb.TXT" || failed=1
             [ "$(dos_status "M$kb" "$runs")" -eq 0 ] || { echo "ERRORLEVEL $(dos_status "M$kb" "$runs")"; failed=1; }
         else
