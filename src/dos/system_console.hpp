@@ -32,9 +32,10 @@ public:
     int write_output(std::span<const char> bytes) noexcept override;
     int write_error(std::span<const char> bytes) noexcept override;
 
-    // The standard input is a character device: at the console, DOS echoes
-    // and edits the line and hands it over at Enter.
-    bool entry_is_typed() const noexcept override { return input_is_device_; }
+    // The standard input is the console's (IOCTL 4400h, bits 7 and 0): DOS
+    // echoes and edits the line and hands it over at Enter. Another device,
+    // such as NUL, is read as a file.
+    bool entry_is_typed() const noexcept override { return input_is_console_; }
     bool has_terminal() const noexcept override { return true; }
     // Reads the keyboard through the BIOS, past the standard input: keys
     // typed before the wait are dropped, then one key ends it. The BIOS hands
@@ -42,16 +43,17 @@ public:
     // check, so Ctrl-C is a key like any other. Nothing is echoed.
     [[nodiscard]] bool wait_for_key() noexcept override;
     // Blanks every cell of the screen, in the colours that were under the
-    // cursor at the start without the blink, and puts the cursor at the
+    // cursor at the start (without bit 7 where it blinks), and puts the cursor at the
     // top-left corner of the first page. The mode, the cursor's shape and the
     // page shown stay as they are.
     void clear_screen() noexcept override;
 
     // The next bytes of the standard input (handle 0), at most into.size():
     // from the console one edited line, with its CR LF, once Enter is
-    // pressed. Ctrl-C while the line is typed ends the run by DOS's own
-    // break handling (DOSBox's DOS has none there, and hands the Ctrl-C over
-    // as a byte). A closed handle is the end of the input; any other failure
+    // pressed, each extended key's NUL and code dropped from it (DOSBox's
+    // console puts them into the line). Ctrl-C while the line is typed ends
+    // the run by DOS's own break handling (DOSBox's DOS has none there, and
+    // hands the Ctrl-C over as a byte). A closed handle is the end of the input; any other failure
     // is a read error, with DOS's error code.
     static raw_block read_input(std::span<char> into) noexcept;
 
@@ -61,12 +63,13 @@ public:
 
 private:
     bool output_is_device_ = false;
-    bool input_is_device_ = false;
+    bool input_is_console_ = false;
     bool enhanced_keyboard_ = false;  // the BIOS has the extended functions (F11, F12)
     std::uint8_t page_ = 0;           // the page shown
     std::uint8_t columns_ = 80;
     std::uint8_t rows_ = 25;
-    std::uint8_t colours_ = 0x07;  // of the cell under the cursor, blink included
+    std::uint8_t colours_ = 0x07;  // of the cell under the cursor, bit 7 included
+    bool blinks_ = true;           // bit 7 blinks, rather than brightening the background
 };
 
 }  // namespace timbang
