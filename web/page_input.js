@@ -95,8 +95,7 @@ export const action_of = (state, input) => page_input[input][state];
 export const browser_keys = new Set(['F1', 'F3', 'F5', 'F6', 'F7', 'F10', 'F11', 'F12', 'ContextMenu', 'PrintScreen']);
 const browser_key_family = /^(Browser|Audio|Media|Launch|Zoom)/;
 
-const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Hyper', 'Super', 'Fn', 'FnLock',
-    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock']);
+const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'CapsLock', 'NumLock', 'ScrollLock']);
 
 // Which input a key is: { key, ctrl, alt, meta, shift, altgraph, repeat,
 // unnamed } as a keydown gives them (unnamed: an input method's key, which

@@ -505,3 +505,13 @@ test('a key held since before the run ended: its repeats and its release press n
     assert.deepEqual([press('keydown', 'Enter'), press('keyup', 'Enter')], [true, true], 'so does a fresh Enter');
     assert.equal(press('keydown', 'KeyQ'), true, 'and another key is the browser\'s');
 });
+
+test('the input table is whole: every input has an action known for every state', () => {
+    assert.deepEqual(Object.keys(page_input), Object.keys(inputs));
+    for (const [input, row] of Object.entries(page_input)) {
+        assert.deepEqual(Object.keys(row), states, input);
+        for (const state of states) {
+            assert.ok(Object.hasOwn(actions, row[state]), `${input} in ${state}: ${row[state]}`);
+        }
+    }
+});
