@@ -50,8 +50,9 @@
 //
 // Idle, at every other time: keys do nothing. Keys typed before a wait began
 // never end it. Once a run has ended (end_run), the repeats of a key held
-// since before are taken from the browser, so that they press nothing; so is
-// the release of such a key (keyboard, below).
+// since before are taken from the browser, so that they press nothing: the
+// button that then has the focus takes an Enter's repeat as a press, and a
+// Space's release after repeats.
 //
 // keyboard binds key_modes to the page. Keys are taken wherever the focus is
 // in the page, so that a click beside the screen loses no key. A hidden text
@@ -327,15 +328,11 @@ export class keyboard {
     constructor(field, screen) {
         this.field = field;
         this.modes = new key_modes(screen);
-        // The state in which each key held down was pressed, by its code.
-        this.held = new Map();
         // A composition ended by the page, whose end the input method has
         // yet to send.
         this.composition_taken = false;
         const page = field.ownerDocument;
         page.addEventListener('keydown', (event) => this.on_keydown(event));
-        page.addEventListener('keyup', (event) => this.on_keyup(event));
-        page.defaultView?.addEventListener('blur', () => this.held.clear());
         field.addEventListener('compositionstart', () => {
             this.modes.composing = true;
             this.composition_taken = false;
@@ -429,9 +426,6 @@ export class keyboard {
     }
 
     on_keydown(event) {
-        if (!event.repeat) {
-            this.held.set(event.code, this.state);
-        }
         // A key without a name belongs to an input method, which sends its
         // text afterwards.
         const unnamed = event.isComposing || event.key === 'Unidentified' || event.keyCode === 229;
@@ -450,16 +444,6 @@ export class keyboard {
             // no button pressed by a repeat.
             event.preventDefault();
             this.mirror();
-        }
-    }
-
-    // The release of a key held since before this state presses nothing: a
-    // Space held at the key wait would press Timbang lagi.
-    on_keyup(event) {
-        const pressed_in = this.held.get(event.code);
-        this.held.delete(event.code);
-        if (pressed_in !== undefined && pressed_in !== this.state) {
-            event.preventDefault();
         }
     }
 

@@ -30,8 +30,7 @@
 //                afresh on it
 //
 // A key "held since before" a state was pressed in an earlier one: its
-// repeats are no presses, and neither is its release (a Space's, which
-// would press the button that now has the focus).
+// repeats are no presses.
 
 export const states = ['loading', 'line', 'composing', 'key', 'running', 'ended', 'failed'];
 

@@ -136,7 +136,7 @@ async function hold(page, key) {
     return repeats();
 }
 
-test('a key held at the key wait ends it once, and its repeats and release start no run; a fresh one does', async (t) => {
+test('a key held at the key wait ends it once, and its repeats start no run; a fresh one does', async (t) => {
     if (webkit && spawnSync('xdotool', ['version']).error) {
         t.skip('webkit: xdotool is not installed, and WebDriver sends no repeats');
         return;
@@ -149,7 +149,7 @@ test('a key held at the key wait ends it once, and its repeats and release start
         assert.ok(repeats >= 5, `${name}: held, it repeated: ${repeats} repeats`);
         const still = await state_when(page, (s) => s.ended && s.focus === 'again');
         assert.deepEqual([still.ended, still.mode, still.focus, still.rows.every((row) => row === '')],
-            [true, 'idle', 'again', true], `${name}: the wait ended, and its repeats and its release started no run`);
+            [true, 'idle', 'again', true], `${name}: the wait ended, and its repeats started no run`);
         await settle(page);
         assert.equal((await page_state(page)).mode, 'idle', `${name}: still no run`);
         await page.screenshot({ path: `${screenshot_dir}/held-${name}-ended.png` });
@@ -192,7 +192,9 @@ test("the caret's keys and Ctrl-A do nothing in the entry: it is edited at its e
         await page.keyboard.press(key);
     }
     await with_keys(page, ['Shift'], 'ArrowLeft');
+    assert.deepEqual((await page_state(page)).field, ['65', 2, 2], "the field's caret still on the drawn cursor");
     await with_keys(page, ['Control'], 'KeyA');
+    assert.deepEqual((await page_state(page)).field, ['65', 2, 2], 'nothing selected');
     await page.keyboard.type('7');
     await with_keys(page, ['Control'], 'KeyA');
     await with_keys(page, ['Control'], 'KeyX');
@@ -284,8 +286,13 @@ test('a tap on the Enter button while the input method composes: the line is wha
         await settle(page);
         assert.equal((await page_state(page)).rows[3], `${prompt}${row.committed}`.trimEnd(),
             `${row.name}: the composition not yet typed`);
+        await page.evaluate(() => {
+            window.composition_ends = 0;
+            document.getElementById('keys').addEventListener('compositionend', () => ++window.composition_ends);
+        });
         await page.tap('#enter');
         const weighed = await state_when(page, (s) => s.mode === 'key');
+        assert.equal(await page.evaluate(() => window.composition_ends), 1, `${row.name}: the input method stopped composing`);
         assert.deepEqual([weighed.rows[3], weighed.rows[4], weighed.rows[5]], [`${prompt}${row.entry}`, '', row.verdict],
             `${row.name}: the entry and its verdict`);
         await page.screenshot({ path: `${screenshot_dir}/composed-enter-${row.committed || 'none'}.png` });

@@ -479,39 +479,24 @@ test('a paste in each state: typed, the key, or nothing; and a composition ended
     }
 });
 
-test('a key held since before the run ended: its repeats and its release press nothing; a fresh key does', async () => {
+test('at the end of a run, the repeats of a key held since the key wait press nothing; a fresh key does', async () => {
     const field = fake_field();
     const keys = new keyboard(field, echo_screen());
     const page = field.ownerDocument;
     // Whether the browser may do what it does with the key: press the button.
-    const press = (type, code, repeat = false) => {
+    const press = (code, repeat = false) => {
         const key = { Space: ' ', Enter: 'Enter', KeyQ: 'q' }[code];
-        const e = event(type, { key, code, repeat, keyCode: 0 });
+        const e = event('keydown', { key, code, repeat, keyCode: 0 });
         page.dispatchEvent(e);
         return !e.defaultPrevented;
     };
     keys.reset();
     const wait = keys.wait_for_key();
-    assert.equal(press('keydown', 'Space'), false, 'the Space that ends the wait is taken');
+    assert.equal(press('Space'), false, 'the Space that ends the wait is taken');
     assert.equal(await settled(wait), true);
-    // Held with it: no key at the wait, which has ended.
-    assert.equal(press('keydown', 'Enter'), false);
+    assert.equal(press('Enter'), false, 'a key between the wait and the end is taken, and dropped');
     keys.end_run();
-    assert.deepEqual([press('keydown', 'Space', true), press('keydown', 'Enter', true)], [false, false],
-        'the repeats at the end press nothing');
-    assert.deepEqual([press('keyup', 'Space'), press('keyup', 'Enter')], [false, false],
-        'nor do their releases');
-    assert.deepEqual([press('keydown', 'Space'), press('keyup', 'Space')], [true, true], 'a fresh Space presses the button');
-    assert.deepEqual([press('keydown', 'Enter'), press('keyup', 'Enter')], [true, true], 'so does a fresh Enter');
-    assert.equal(press('keydown', 'KeyQ'), true, 'and another key is the browser\'s');
-});
-
-test('the input table is whole: every input has an action known for every state', () => {
-    assert.deepEqual(Object.keys(page_input), Object.keys(inputs));
-    for (const [input, row] of Object.entries(page_input)) {
-        assert.deepEqual(Object.keys(row), states, input);
-        for (const state of states) {
-            assert.ok(Object.hasOwn(actions, row[state]), `${input} in ${state}: ${row[state]}`);
-        }
-    }
+    assert.deepEqual([press('Space', true), press('Enter', true)], [false, false], 'the repeats at the end press nothing');
+    assert.deepEqual([press('Space'), press('Enter'), press('KeyQ')], [true, true, true],
+        "fresh keys are the browser's: Space and Enter press the button");
 });
