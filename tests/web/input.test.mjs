@@ -308,3 +308,40 @@ test('a tap on the Enter button while the input method composes: the line is wha
         await page.close();
     }
 });
+
+test('zoomed in by a pinch on a phone, what is seen follows the entry as it is typed', async (t) => {
+    if (!chromium) {
+        t.skip(`${browser_name}: its driver cannot zoom the page as a pinch does`);
+        return;
+    }
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    // The cursor's cell against what is seen of the page, to within a CSS
+    // pixel: the browser puts what is seen on whole device pixels.
+    const cursor_seen = (page) => page.evaluate(() => {
+        const cell = document.querySelector('#screen .cursor').getBoundingClientRect();
+        const v = visualViewport;
+        return cell.left >= v.offsetLeft - 1 && cell.right <= v.offsetLeft + v.width + 1
+            && cell.top >= v.offsetTop - 1 && cell.bottom <= v.offsetTop + v.height + 1;
+    });
+    for (const scale of [2, 3]) {
+        const { page, errors } = await open_page(phone);
+        const cdp = await page.createCDPSession();
+        await page.tap('#screen');
+        await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+        for (const [n, c] of [...'65.500001'].entries()) {
+            await page.keyboard.sendCharacter(c);
+            await page.waitForFunction((length) => document.querySelector('#screen .cursor').dataset.col === String(length),
+                { timeout: 15000 }, prompt.length + n + 1);
+            const end = Date.now() + 5000;
+            let seen = await cursor_seen(page);
+            while (!seen && Date.now() < end) {
+                await settle(page);
+                seen = await cursor_seen(page);
+            }
+            assert.ok(seen, `at ${scale}x, after ${n + 1} characters: the cursor in view`);
+        }
+        await page.screenshot({ path: `${screenshot_dir}/pinch-${scale}x.png` });
+        assert.deepEqual(errors, []);
+        await page.close();
+    }
+});
