@@ -500,3 +500,15 @@ test('at the end of a run, the repeats of a key held since the key wait press no
     assert.deepEqual([press('Space'), press('Enter'), press('KeyQ')], [true, true, true],
         "fresh keys are the browser's: Space and Enter press the button");
 });
+
+test("a selection in the field (its menu's Select All) goes back to the end of the line", async () => {
+    const field = fake_field();
+    const keys = new keyboard(field, echo_screen());
+    keys.reset();
+    keys.read_line(512);
+    field.value = '65';
+    field.dispatchEvent(event('input'));
+    field.setSelectionRange(0, 2);
+    field.dispatchEvent(event('select'));
+    assert.deepEqual([field.value, field.selectionStart, field.selectionEnd], ['65', 2, 2]);
+});
