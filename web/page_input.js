@@ -12,6 +12,7 @@
 //              after each Enter)
 //   ended      the run has ended; Timbang lagi has the focus
 //   failed     the program cannot run, and the line under the screen says why
+//              (the keyboard's fail())
 //
 // The inputs, as input_of_key tells a key apart:
 //   key          a key pressed afresh, with no Ctrl, Alt or Meta; Ctrl-C and
@@ -46,6 +47,7 @@ export const actions = {
     typed: 'typed',
     commit_then_typed: 'composition ended, then typed',
     focus: 'keys focused',
+    focus_again: 'Timbang lagi focused',
     enter: 'Enter',
     commit_then_enter: 'composition ended, then Enter',
     next_run: 'next run',
@@ -78,7 +80,7 @@ export const page_input = {
     browser_key: row('browser', 'browser', 'browser', 'browser', 'browser', 'browser', 'browser'),
     composition: row('browser', 'compose', 'compose', 'end_wait', 'nothing', 'nothing', 'browser'),
     paste: row('browser', 'typed', 'commit_then_typed', 'end_wait', 'nothing', 'browser', 'browser'),
-    tap: row('nothing', 'focus', 'focus', 'end_wait', 'focus', 'focus', 'nothing'),
+    tap: row('nothing', 'focus', 'focus', 'end_wait', 'focus', 'focus_again', 'nothing'),
     enter_button: row('none', 'enter', 'commit_then_enter', 'none', 'none', 'none', 'none'),
     again: row('none', 'none', 'none', 'none', 'none', 'next_run', 'none'),
 };
