@@ -11,6 +11,7 @@
 //   the cursor and a few cells after it. The page scrolls up or down only
 //   when the cursor's row has moved out of what is seen of it, as far as
 //   shows the row, and the Enter button under it where that is shown.
+//   Zoomed in by a pinch, what is seen follows the cursor both ways.
 // - The Enter button, where it is shown (a touch screen, while a line is
 //   read), stands next to the entry: under the cursor's row, or over it where
 //   there is no room under it, and always within what is seen of the page,
@@ -46,6 +47,7 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         if (moved) {
             scroll_to(cursor);
             scroll_page_to(cursor);
+            scroll_zoomed_to(cursor);
         }
         const button = enter.hidden ? null : place_of_enter(cursor.getBoundingClientRect());
         const [left, top] = held ?? [cursor.offsetLeft, cursor.offsetTop];
@@ -86,6 +88,22 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         } else if (cell.bottom + below > view.offsetTop + view.height) {
             // Never as far as takes the row's top out of view.
             scrollBy(0, Math.ceil(Math.min(cell.bottom + below - view.offsetTop - view.height, cell.top - view.offsetTop)));
+        }
+    };
+
+    // Zoomed in by a pinch, what is seen (the visual viewport) is a part of
+    // the window that the page's scrolling does not move, nor a field's
+    // typing, which scrolls to the field before it has followed the cursor:
+    // the cursor's cell is brought into it.
+    const scroll_zoomed_to = (cursor) => {
+        const view = window.visualViewport;
+        if (!view || view.scale <= 1) {
+            return;
+        }
+        const cell = cursor.getBoundingClientRect();
+        if (cell.left < view.offsetLeft || cell.right > view.offsetLeft + view.width
+            || cell.top < view.offsetTop || cell.bottom > view.offsetTop + view.height) {
+            cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         }
     };
 

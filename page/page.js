@@ -90,6 +90,7 @@ export function start_page(start_program) {
         start_program({
             page_console,
             onExit: (code) => {
+                keys.end_run();
                 screen.flush();
                 show_mode();
                 status.dataset.status = String(code);

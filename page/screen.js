@@ -17,7 +17,9 @@
 //   other    its glyph in the cell under the cursor, in the screen's current
 //            attribute; the cursor moves on, to the next row after column 79
 // Past the last row the screen scrolls up by one row; the new row is blank,
-// in the current attribute. The line editor's erase (erase_back) blanks the
+// in the current attribute. What is typed at the keyboard (type_byte) is
+// drawn as the other bytes are, a control byte as its glyph: each byte of
+// the line in a cell of its own. The line editor's erase (erase_back) blanks the
 // cell before the cursor and puts the cursor on it; at column 0 that is the
 // last cell of the row above.
 //
@@ -28,8 +30,9 @@
 //                         prompt) at that moment; a line of blanks not at
 //                         all; a line of one repeated sign (the frames of
 //                         asterisks) as the sign and its count
-//   what is typed         as it is typed, not with its row; an erase as the
-//                         characters erased
+//   what is typed         as it is typed, not with its row, and once: text
+//                         longer than a row (a paste) as its length and its
+//                         start; an erase as the characters erased
 //   the clear             that the screen was cleared, and nothing for the
 //                         blank rows
 //
@@ -94,11 +97,18 @@ export class screen_cells {
             case 7:
                 break;
             default:
-                this.put_cell(byte);
-                if (++this.col === columns) {
-                    this.col = 0;
-                    this.next_row();
-                }
+                this.type_byte(byte);
+        }
+    }
+
+    // The byte's glyph in the cell under the cursor, whatever the byte: what
+    // is typed at the keyboard, a control character as the screen draws one
+    // it does not act on.
+    type_byte(byte) {
+        this.put_cell(byte);
+        if (++this.col === columns) {
+            this.col = 0;
+            this.next_row();
         }
     }
 
@@ -176,10 +186,20 @@ export function spoken_line(text) {
     return line;
 }
 
+// Typed text longer than a row (a paste) is said as its length and its start.
+const long_typed = columns;
+const long_typed_start = 20;
+
 // What is said for characters typed at the keyboard: blanks as their key.
 export function spoken_keys(text) {
+    if (text.length > long_typed) {
+        return spoken.typed_long(text.length, text.slice(0, long_typed_start));
+    }
     return text.trim() === '' ? spoken.blank : text;
 }
+
+// Text as the screen draws it, a glyph a byte.
+const glyphs = (text) => Array.from(text, (c) => cp437[c.charCodeAt(0)] ?? c).join('');
 
 export class reader_log {
     // `say` is given each text to be said, in order.
@@ -273,11 +293,12 @@ export class text_screen {
         this.schedule_draw();
     }
 
-    // Characters typed at the keyboard, shown at the cursor; `said` is what a
-    // screen reader hears for them.
-    echo(text, said = text) {
+    // Characters typed at the keyboard, shown at the cursor, a cell each (a
+    // control byte as its glyph); `said` is what a screen reader hears for
+    // them, by default the glyphs.
+    echo(text, said = glyphs(text)) {
         for (const c of text) {
-            this.cells.write_byte(c.charCodeAt(0));
+            this.cells.type_byte(c.charCodeAt(0));
         }
         this.log.typed(said);
         this.schedule_draw();

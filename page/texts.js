@@ -31,5 +31,7 @@ export const spoken = {
     // Blanks typed.
     blank: 'jarak',
     erased: (text) => `${text} dipadam`,
+    // Typed text too long to be read out (a paste): its length and its start.
+    typed_long: (count, start) => `${count} aksara ditaip: ${start}…`,
     cleared: 'Skrin dikosongkan.',
 };

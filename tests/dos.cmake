@@ -7,7 +7,7 @@
 # tests/dos-tools/.
 
 set(dos_tool_directory ${CMAKE_CURRENT_BINARY_DIR}/dos-tools)
-foreach(tool setscr scrrec)
+foreach(tool setscr scrrec memhole dosbench)
     string(TOUPPER ${tool} name)
     add_executable(dos_${tool} dos/${tool}.cpp)
     set_target_properties(dos_${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dos_tool_directory})

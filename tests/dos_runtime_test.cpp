@@ -40,16 +40,6 @@ TEST(DosBytes, CopyFillFindAndCompareAsTheCLibrary) {
         EXPECT_EQ(ours, theirs);
     }
 
-    // The first of two equal bytes; a byte above 127 given as a negative
-    // int; none there, or beyond the size.
-    const unsigned char text[] = {'a', 0xE9, 'b', 'a', 0};
-    EXPECT_EQ(find_byte(text, 'a', 4), text);
-    EXPECT_EQ(find_byte(text, 'b', 4), text + 2);
-    EXPECT_EQ(find_byte(text, static_cast<char>(0xE9), 4), text + 1);
-    EXPECT_EQ(find_byte(text, 'z', 4), nullptr);
-    EXPECT_EQ(find_byte(text, 'b', 2), nullptr);
-    EXPECT_EQ(find_byte(text, 'a', 0), nullptr);
-
     const struct {
         const char* a;
         const char* b;

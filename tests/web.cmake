@@ -65,3 +65,10 @@ endforeach()
 foreach(browser chromium firefox webkit)
     add_browser_test(page_start_${browser} start.test.mjs ${browser})
 endforeach()
+
+# Rows of the page's input table (page/page_input.js) as a person produces
+# them: held keys, the browser's keys, the caret's keys, pastes, a
+# composition and the Enter button.
+foreach(browser chromium firefox webkit)
+    add_browser_test(browser_input_${browser} input.test.mjs ${browser})
+endforeach()

@@ -20,4 +20,18 @@ std::size_t to_dos_line_ends(std::span<const char>& text, std::span<char> into) 
     return filled;
 }
 
+std::size_t drop_extended_keys(std::span<char> line, bool& after_nul) noexcept {
+    std::size_t kept = 0;
+    for (const char byte : line) {
+        if (after_nul) {
+            after_nul = false;
+        } else if (byte == '\0') {
+            after_nul = true;
+        } else {
+            line[kept++] = byte;
+        }
+    }
+    return kept;
+}
+
 }  // namespace timbang::dos

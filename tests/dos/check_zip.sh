@@ -7,7 +7,7 @@
 # transcripts (tests/dos/redirected.bats).
 #
 #   tests/dos/check_zip.sh ZIP DOS_TOOLS
-# DOS_TOOLS is the directory of SETSCR.COM and SCRREC.COM, from the DOS
+# DOS_TOOLS is the directory of SETSCR.COM, SCRREC.COM and MEMHOLE.COM, from the DOS
 # build's tests (build-dos/tests/dos-tools).
 set -eu
 zip=$1 tools=$2

@@ -14,13 +14,16 @@ run_dosbox=$dos_dir/run_dosbox.sh
 
 # The attributes SETSCR gives the screen (tests/dos/setscr.cpp): a '.' in
 # 1F on every cell but the cursor's, a '#' in CE; a clear in the colours
-# under the cursor, without the blink, leaves blanks in 4E.
+# under the cursor leaves blanks in 4E with blinking on (bit 7 dropped), in
+# CE with it off (bit 7 a bright background).
 cleared_attribute=4E
+cleared_attribute_without_blink=CE
 
-# Copies the program and the tools into $1, the drive C: of a run.
+# Copies the program and the tools (SETSCR, SCRREC, MEMHOLE) into $1, the
+# drive C: of a run.
 dos_prepare() {
     : "${TIMBANG:?TIMBANG must name the DOS program}"
-    : "${DOS_TOOLS:?DOS_TOOLS must name the directory of SETSCR.COM and SCRREC.COM}"
+    : "${DOS_TOOLS:?DOS_TOOLS must name the directory of SETSCR.COM, SCRREC.COM and MEMHOLE.COM}"
     mkdir -p "$1"
     local name
     name=$(basename "$TIMBANG" | tr '[:lower:]' '[:upper:]')
@@ -29,20 +32,20 @@ dos_prepare() {
     *) echo "TIMBANG must be TIMBANG.COM or TIMBANG.EXE, not $name" >&2; return 1 ;;
     esac
     cp "$TIMBANG" "$1/$name"
-    cp "$DOS_TOOLS/SETSCR.COM" "$DOS_TOOLS/SCRREC.COM" "$1/"
+    cp "$DOS_TOOLS/SETSCR.COM" "$DOS_TOOLS/SCRREC.COM" "$DOS_TOOLS/MEMHOLE.COM" "$1/"
 }
 
 # Batch lines that write run $1's ERRORLEVEL to S$1.TXT, as one line for
-# each level reached ("1", "2", "3", "4"): none for 0. ERRORLEVEL n is true
+# each level reached ("1", "2", ... "7"): none for 0. ERRORLEVEL n is true
 # for any status of n or more.
 errorlevel_lines() {
     local level
-    for level in 1 2 3 4; do
+    for level in 1 2 3 4 5 6 7; do
         echo "IF ERRORLEVEL $level ECHO $level>>S$1.TXT"
     done
 }
 
-# The ERRORLEVEL that run $1 left in directory $2 (4 stands for 4 or more).
+# The ERRORLEVEL that run $1 left in directory $2 (7 stands for 7 or more).
 dos_status() {
     local file=$2/S$1.TXT
     if [ -s "$file" ]; then tail -n 1 "$file" | tr -d '\r'; else echo 0; fi
@@ -119,10 +122,10 @@ check_screen_written() {
 }
 
 # Checks that record $1 shows a cleared screen of $2 rows: every cell a
-# blank in the attribute $cleared_attribute, the cursor at 0,0, mode 3,
-# page 0, and the cursor's shape $3.
+# blank in the attribute $4 ($cleared_attribute unless given), the cursor at
+# 0,0, mode 3, page 0, and the cursor's shape $3.
 check_screen_cleared() {
-    local record=$1 rows=$2 shape=$3
+    local record=$1 rows=$2 shape=$3 attribute=${4:-$cleared_attribute}
     record_is_whole "$record" || { echo "no whole record of the screen in $record"; return 1; }
     local want
     want="mode 03 columns 80 rows $rows page 0 cursor 0 0 shape $shape"
@@ -130,11 +133,11 @@ check_screen_cleared() {
     got=$(head -n 1 "$record" | tr -d '\r' | sed 's/^wait [0-9]* //; s/ blink [01]$//')
     [ "$got" = "$want" ] || { echo "after the run: $got"; echo "wanted:       $want"; return 1; }
     local row_attributes blank_row
-    row_attributes=$(printf "$cleared_attribute%.0s" $(seq 80))
+    row_attributes=$(printf "$attribute%.0s" $(seq 80))
     blank_row=$(printf '%80s' '')
     local wrong
     wrong=$(record_attributes "$record" | grep -nvx "$row_attributes" | head -n 3) || true
-    [ -z "$wrong" ] || { echo "rows not all in $cleared_attribute: $wrong"; return 1; }
+    [ -z "$wrong" ] || { echo "rows not all in $attribute: $wrong"; return 1; }
     wrong=$(record_text "$record" | grep -nvxF "$blank_row" | head -n 3) || true
     [ -z "$wrong" ] || { echo "rows not blank: $wrong"; return 1; }
     [ "$(record_text "$record" | wc -l)" -eq "$rows" ] || { echo "$(record_text "$record" | wc -l) rows recorded"; return 1; }

@@ -162,3 +162,38 @@ end_wait_with() {
     type_entry abc not_a_number.both
     end_wait_with ctrl+c 1
 }
+
+# Presses the keys $@ (xdotool key names) at the prompt, then Enter, and
+# checks the screen at the key wait that follows: the transcript $1's lines
+# from the verdict's on, whatever DOSBox echoed for the keys.
+press_entry() {
+    local outcome=$1
+    shift
+    local key
+    for key in "$@"; do
+        keys key --delay 30 "$key"
+    done
+    keys key Return
+    wait_for_key_wait "$waits" 'Terima Kasih Kerana Menggunakan Program ini :)'
+    # The verdict's line, the transcript's fifth (after the title's three and
+    # the prompt's), in a row of the screen; the rest of the row is SETSCR's.
+    tail -n +5 "$transcripts/$outcome" | head -n 1 >"$dir/verdict"
+    record_text "$dir/record" | grep -qF -f "$dir/verdict" ||
+        { echo "no verdict line: $(cat "$dir/verdict")"; record_text "$dir/record"; return 1; }
+}
+
+# DOSBox's console hands an extended key over in the line as a NUL and the
+# key's code, where DOS would edit the line with it.
+@test "F3, 65 and Enter weighs 65: the extended key is no part of the entry" {
+    start_run 25
+    wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
+    press_entry passable.out F3 6 5
+    end_wait_with x 0
+}
+
+@test "an arrow inside the line is no part of it either: 6, Left, 5 weighs 65" {
+    start_run 25
+    wait_for_key_wait 0 'Masukkan berat anda dalam (cm): '
+    press_entry passable.out 6 Left 5
+    end_wait_with x 0
+}

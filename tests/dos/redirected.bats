@@ -59,7 +59,8 @@ not_a_number_rows() {
     printf '%s|not_a_number\n' 'abc\n' 'INF\n' 'NAN\n' '+inf\n' '-\n' '.\n' '+.e5\n' '+IN\n' '+NAN\n' '-NAN\n'
 }
 
-# (Not DOSBox's NUL device: unlike DOS's, it reads as zero bytes without end.)
+# (Not DOSBox's NUL device: unlike DOS's, it reads as zero bytes without
+# end; its own test is below.)
 no_entry_rows() {
     printf '%s|no_weight\n' '' '   \n\n\t' '\03265\n' '\r\n\r\n' "$(printf '%700s' '')"
 }
@@ -71,7 +72,12 @@ typed_ahead_rows() {
 }
 typed_ahead=3
 
-# The table of prefix $1: V, B, T, N or E.
+# Runs on a screen whose bit 7 is a bright background (blinking off).
+bright_background_rows() {
+    printf '%s\n' '65\n|passable' '150\n|heavy'
+}
+
+# The table of prefix $1: V, B, T, N, E or K.
 rows_of() {
     case $1 in
     V) verdict_rows ;;
@@ -79,8 +85,20 @@ rows_of() {
     T) typed_ahead_rows ;;
     N) not_a_number_rows ;;
     E) no_entry_rows ;;
+    K) bright_background_rows ;;
     esac
 }
+all_tables='V B T N E K'
+
+# The free blocks, in KB, that MEMHOLE runs the program in (with all other
+# memory taken): more than the 64 KB segment, less, and less than the
+# program needs (its image, at most 40 KB, its static storage and 8 KB of
+# stack: more than 40 KB, less than 62). The entry is long, for the stack a
+# long entry takes.
+memory_holes='68 62 40'
+memory_too_small=40
+memory_entry=$(printf '0%.0s' $(seq 5000))65'\n'
+memory_outcome=passable
 
 # Runs that ask for the help or the version, as DOS users ask: "command
 # tail|transcript|where the output goes", to a file or to the screen. Each
@@ -100,17 +118,17 @@ setup_file() {
         echo '@ECHO OFF'
         echo 'SCRREC /K WAIT.TXT'
         local prefix number entry outcome source
-        for prefix in V B T N E; do
+        for prefix in $all_tables; do
             number=0
             while IFS='|' read -r entry outcome; do
                 number=$((number + 1))
                 source=I$prefix$number.TXT
                 printf -- "$entry" >"$runs/$source"
-                if [ "$prefix" = T ]; then
-                    echo "SETSCR $start_screen $typed_ahead"
-                else
-                    echo "SETSCR $start_screen"
-                fi
+                case $prefix in
+                T) echo "SETSCR $start_screen $typed_ahead" ;;
+                K) echo "SETSCR $start_screen 0 0" ;;
+                *) echo "SETSCR $start_screen" ;;
+                esac
                 echo "TIMBANG <$source >O$prefix$number.TXT"
                 errorlevel_lines "$prefix$number"
                 echo "IF EXIST WAIT.TXT REN WAIT.TXT W$prefix$number.TXT"
@@ -132,6 +150,15 @@ setup_file() {
             echo "IF EXIST WAIT.TXT REN WAIT.TXT WH$number.TXT"
             echo "SCRREC EH$number.TXT"
         done < <(option_rows)
+        printf -- "$memory_entry" >"$runs/IM.TXT"
+        local kb
+        for kb in $memory_holes; do
+            echo "SETSCR $start_screen"
+            echo "MEMHOLE $kb R$kb.TXT <IM.TXT >OM$kb.TXT"
+            errorlevel_lines "M$kb"
+            echo "IF EXIST WAIT.TXT DEL WAIT.TXT"
+            echo "SCRREC EM$kb.TXT"
+        done
     } | crlf >"$runs/RUNS.BAT"
     # Headless whatever display the caller has.
     DISPLAY='' "$run_dosbox" --limit 240 "$runs" RUNS.BAT >"$BATS_FILE_TMPDIR/dosbox.log" 2>&1 ||
@@ -195,17 +222,23 @@ check_table() {
     check_table E 1
 }
 
+# Checks that each run of table $1 waited for a key, then cleared the screen
+# to blanks in the attribute $2.
+check_cleared_after_wait() {
+    local prefix=$1 attribute=$2 number=0 entry outcome
+    while IFS='|' read -r entry outcome; do
+        number=$((number + 1))
+        echo "run $prefix$number, entry: $entry"
+        local wait=$runs/W$prefix$number.TXT
+        record_is_whole "$wait" || { echo "no key wait"; return 1; }
+        check_screen_cleared "$runs/E$prefix$number.TXT" 25 "$(record_field "$wait" shape)" "$attribute"
+    done < <(rows_of "$prefix")
+}
+
 @test "every run waits for a key at the keyboard, then clears the screen in the colours under the cursor" {
-    local prefix number entry outcome
+    local prefix
     for prefix in V B T N E; do
-        number=0
-        while IFS='|' read -r entry outcome; do
-            number=$((number + 1))
-            echo "run $prefix$number, entry: $entry"
-            local wait=$runs/W$prefix$number.TXT
-            record_is_whole "$wait" || { echo "no key wait"; return 1; }
-            check_screen_cleared "$runs/E$prefix$number.TXT" 25 "$(record_field "$wait" shape)"
-        done < <(rows_of "$prefix")
+        check_cleared_after_wait "$prefix" "$cleared_attribute"
     done
 }
 
@@ -233,4 +266,53 @@ check_table() {
         check_screen_written "$runs/EH$number.TXT" $start_screen "$shown" || failed=1
     done < <(option_rows)
     [ "$failed" = 0 ]
+}
+@test "with blinking off, a bright background under the cursor: the run weighs, and the clear keeps bit 7" {
+    check_table K 0
+    check_cleared_after_wait K "$cleared_attribute_without_blink"
+    local number
+    for number in 1 2; do
+        [ "$(record_field "$runs/EK$number.TXT" blink)" = 0 ] || { echo "run K$number: blinking on after the run"; return 1; }
+    done
+}
+
+@test "in a free block of 68, 62 or 40 KB: the run weighs or ends with its message, and writes nothing past its block" {
+    local kb report failed=0
+    for kb in $memory_holes; do
+        echo "hole of $kb KB"
+        report=$runs/R$kb.TXT
+        [ -f "$report" ] || { echo "no report"; failed=1; continue; }
+        tr -d '\r' <"$report" | sed -n '2,4p' >"$dir/report"
+        printf '%s\n' 'chain same' 'header same' 'data same' >"$dir/want-report"
+        diff "$dir/want-report" "$dir/report" || { head -n 1 "$report"; failed=1; }
+        if [ "$kb" != "$memory_too_small" ]; then
+            crlf <"$transcripts/$memory_outcome.out" | cmp - "$runs/OM$kb.TXT" || failed=1
+            [ "$(dos_status "M$kb" "$runs")" -eq 0 ] || { echo "ERRORLEVEL $(dos_status "M$kb" "$runs")"; failed=1; }
+        else
+            # Nothing written but the message, which is on the screen.
+            [ ! -s "$runs/OM$kb.TXT" ] || { echo "output written"; failed=1; }
+            [ "$(dos_status "M$kb" "$runs")" -eq 4 ] || { echo "ERRORLEVEL $(dos_status "M$kb" "$runs")"; failed=1; }
+            printf 'timbang: memori tidak cukup\r\n' >"$dir/message"
+            # shellcheck disable=SC2086 # the screen's three numbers
+            check_screen_written "$runs/EM$kb.TXT" $start_screen "$dir/message" || failed=1
+        fi
+    done
+    [ "$failed" = 0 ]
+}
+
+@test "TIMBANG <NUL ends: DOSBox's NUL reads as zero bytes, which are no number" {
+    local drive=$dir/c
+    dos_prepare "$drive"
+    {
+        echo '@ECHO OFF'
+        echo 'SCRREC /K WAIT.TXT'
+        echo "SETSCR $start_screen"
+        echo 'TIMBANG <NUL >ONUL.TXT'
+        errorlevel_lines NUL
+        echo 'SCRREC ENUL.TXT'
+    } | crlf >"$drive/RUN.BAT"
+    DISPLAY='' "$run_dosbox" --limit 30 "$drive" RUN.BAT
+    crlf <"$transcripts/not_a_number.out" | cmp - "$drive/ONUL.TXT"
+    [ "$(dos_status NUL "$drive")" -eq 1 ]
+    record_is_whole "$drive/WAIT.TXT"
 }

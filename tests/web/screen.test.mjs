@@ -164,6 +164,11 @@ test('the log: output once, line by line; typing as typed; the clear as one sent
             said: ['Skrin dikosongkan.'],
         },
         {
+            name: 'a paste longer than a row: once, its length and its start; a row of them as typed',
+            steps: [['typed', `65${'0'.repeat(99998)}`], ['typed', '7'.repeat(80)]],
+            said: [`100000 aksara ditaip: 65${'0'.repeat(18)}\u2026`, '7'.repeat(80)],
+        },
+        {
             name: 'a BS in the output takes a character back',
             steps: [['output', 'ab\bc\r\n']],
             said: ['ac'],

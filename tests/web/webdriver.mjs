@@ -43,6 +43,7 @@ async function free_port() {
 const key_values = {
     Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Escape: '\uE00C', Shift: '\uE008', Control: '\uE009',
     Alt: '\uE00A', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Space: ' ',
+    Home: '\uE011', End: '\uE010', Delete: '\uE017',
 };
 function key_value(key) {
     if (key_values[key]) {

@@ -40,16 +40,6 @@ void* fill_bytes(void* to, int value, std::size_t size) noexcept {
     return to;
 }
 
-const void* find_byte(const void* in, int value, std::size_t size) noexcept {
-    const auto* bytes = static_cast<const unsigned char*>(in);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (bytes[i] == static_cast<unsigned char>(value)) {
-            return bytes + i;
-        }
-    }
-    return nullptr;
-}
-
 int compare_bytes(const void* a, const void* b, std::size_t size) noexcept {
     const auto* left = static_cast<const unsigned char*>(a);
     const auto* right = static_cast<const unsigned char*>(b);

@@ -13,8 +13,20 @@ extern "C" {
 void* memcpy(void* to, const void* from, std::size_t size) { return timbang::dos::copy_bytes(to, from, size); }
 void* memmove(void* to, const void* from, std::size_t size) { return timbang::dos::move_bytes(to, from, size); }
 void* memset(void* to, int value, std::size_t size) { return timbang::dos::fill_bytes(to, value, size); }
+// The text input looks through every block of the input twice with memchr
+// (for a Ctrl-Z, for a carriage return): a byte loop of the compiler's took
+// a third of the program's time on a long input, where the processor's own
+// search (REPNE SCASB, ES being the program's one segment) takes next to
+// none. At most 64 KB: the size fits CX, and DI ends past the last byte
+// compared.
 void* memchr(const void* in, int value, std::size_t size) {
-    return const_cast<void*>(timbang::dos::find_byte(in, value, size));
+    if (size == 0) {
+        return nullptr;
+    }
+    const char* at = static_cast<const char*>(in);
+    bool found = false;
+    asm("repne scasb" : "+D"(at), "+c"(size), "=@ccz"(found) : "a"(value), "m"(*static_cast<const char(*)[]>(in)) : "cc");
+    return found ? const_cast<char*>(at - 1) : nullptr;
 }
 int memcmp(const void* a, const void* b, std::size_t size) { return timbang::dos::compare_bytes(a, b, size); }
 std::size_t strlen(const char* text) { return timbang::dos::string_length(text); }

@@ -1,6 +1,7 @@
 /* The DOS build's .COM: one segment, whose first 100h bytes are DOS's PSP;
  * the image from 100h, the entry first; the static storage after it, zeroed
- * by the start-up; the stack below the segment's end. */
+ * by the start-up; the stack below the end of the segment, or of the block
+ * DOS gave where that is smaller. */
 OUTPUT_FORMAT(binary)
 ENTRY(dos_start)
 
@@ -35,6 +36,10 @@ SECTIONS
     }
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array .fini_array.*) }
 }
+
+/* What the run needs of the block DOS gives it, in paragraphs from the
+ * PSP: the start-up ends with a message where the block is smaller. */
+dos_paragraphs_needed = (dos_bss_end + dos_stack_size + 15) / 16;
 
 ASSERT(dos_image_end - 0x100 <= dos_image_limit,
        "TIMBANG.COM is larger than 40 KB: see docs/dos.md for what it is made of")
