@@ -31,7 +31,7 @@ tar -tvzf "$archive" --full-time >"$work/listing" || { fail "tar cannot read $ar
 awk '$1 !~ /^d/ { print $1, $6 }' "$work/listing" | LC_ALL=C sort >"$work/held"
 diff "$work/wanted" "$work/held" >&2 || fail "the archive's files above differ from those of $commit (-wanted, +held)"
 awk '{ print $6 }' "$work/listing" | grep -v "^$folder/" >&2 && fail "entries above are outside $folder/"
-awk '{ print $3 }' "$work/listing" | grep -vx 'root/root' >&2 && fail "entries above not owned by root/root"
+awk '{ print $2 }' "$work/listing" | grep -vx 'root/root' >&2 && fail "entries above not owned by root/root"
 
 # Every entry dated at the commit.
 commit_time=$(git log -1 --format=%ct "$commit")
