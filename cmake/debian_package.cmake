@@ -72,14 +72,18 @@ string(REGEX REPLACE "\n$" "" licence "${licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REGEX REPLACE "\n" "\n " licence "${licence}")
 set(deb_doc ${PROJECT_BINARY_DIR}/package/deb)
-if(timbang_glibc_package STREQUAL "")
+if(NOT timbang_static_c_library)
     set(copyright_header "")
     set(copyright_glibc "")
 else()
+    if(timbang_glibc_package STREQUAL "")
+        set(glibc_origin "from the build machine,")
+    else()
+        set(glibc_origin "from Debian's ${timbang_glibc_package}\n (Built-Using: ${timbang_built_using}),")
+    endif()
     set(copyright_header [[
 Comment: The program, /usr/bin/timbang, has the GNU C library linked in,
- from Debian's @timbang_glibc_package@
- (Built-Using: @timbang_built_using@), and so carries the library's code,
+ @glibc_origin@ and so carries the library's code,
  under the library's licence, LGPL-2.1+ below. The library's own copyright
  file, /usr/share/doc/libc6/copyright, names its authors and the notices of
  its parts. This release's source archive, timbang-@PROJECT_VERSION@.tar.gz,
@@ -121,7 +125,6 @@ License: Expat
  @licence@
 @copyright_glibc@]])
 
-# The changelog, from packaging/changelog (package_changelog.cmake).
 # lintian's overrides, each for a tag that a package made outside Debian's
 # tools cannot mend:
 # - shared-library-lacks-prerequisites: lintian takes the -static-pie
@@ -137,6 +140,7 @@ timbang: shared-library-lacks-prerequisites [usr/bin/timbang]
 timbang: initial-upload-closes-no-bugs
 ]])
 
+# The changelog, made from packaging/changelog (package_changelog.cmake).
 if(GZIP_EXECUTABLE)
     # -n: no name or time stored, so the same changelog gives the same bytes.
     add_custom_command(

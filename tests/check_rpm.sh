@@ -84,7 +84,10 @@ newest_changes "$source/packaging/changelog" | cmp -s - "$work/changes" ||
 if command -v rpmlint >/dev/null 2>&1; then
     rpmlint -c "$source/packaging/rpmlint.toml" "$rpm" >"$work/rpmlint" 2>&1
     sed -n 's/^[^ ]*: \([EW]\): \([^ ]*\).*/\1: \2/p' "$work/rpmlint" | sort -u >"$work/rpmlint-found"
-    sed -n 's/^| `\([EW]: [a-z0-9-]*\)` |.*/\1/p' "$source/docs/packaging.md" | sort -u >"$work/rpmlint-listed"
+    # A program linked with the shared C library is not a static one.
+    sed -n 's/^| `\([EW]: [a-z0-9-]*\)` |.*/\1/p' "$source/docs/packaging.md" |
+        { if [ "$static_c_library" = 1 ]; then cat; else grep -vx 'E: statically-linked-binary'; fi; } |
+        sort -u >"$work/rpmlint-listed"
     [ -s "$work/rpmlint-listed" ] || fail "docs/packaging.md lists no rpmlint finding"
     diff "$work/rpmlint-listed" "$work/rpmlint-found" >&2 ||
         { cat "$work/rpmlint" >&2; fail "$package: rpmlint's findings differ from docs/packaging.md's (-listed, +found)"; }
