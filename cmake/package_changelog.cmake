@@ -7,8 +7,11 @@
 # SOURCE_DATE_EPOCH (reproducible.cmake); older entries carry their dates.
 # Included from package.cmake, after the releases and the maintainer are set.
 
-set(changelog_source ${PROJECT_SOURCE_DIR}/packaging/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
+# The changelog test (tests/package_changelog_test.cmake) names a file of its own.
+if(NOT DEFINED changelog_source)
+    set(changelog_source ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
+endif()
 file(READ ${changelog_source} changelog_text)
 # Comments left out first: only entries become lines of a CMake list below.
 string(REGEX REPLACE "(^|\n)#[^\n]*" "\\1" changelog_text "${changelog_text}")
@@ -20,13 +23,14 @@ string(REGEX MATCHALL "[^\n]*\n" changelog_lines "${changelog_text}")
 
 set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 set(day_names Sun Mon Tue Wed Thu Fri Sat)
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
 
 # changelog_dates(YEAR MONTH DAY): sets deb_date and rpm_date for that day,
 # at midnight UTC. The day of the week by Sakamoto's rule.
 function(changelog_dates year month day)
     math(EXPR m0 "${month} - 1")
     list(GET month_names ${m0} month_name)
-    list(GET "0;3;2;5;0;3;5;1;4;6;2;4" ${m0} offset)
+    list(GET month_offsets ${m0} offset)
     set(y ${year})
     if(month LESS 3)
         math(EXPR y "${y} - 1")
@@ -58,10 +62,10 @@ foreach(line IN LISTS changelog_lines)
     if(line STREQUAL "")
         continue()
     elseif(line MATCHES "^([0-9][0-9.]*)( ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9]))?$")
-        set(version ${CMAKE_MATCH_1})
-        set(year ${CMAKE_MATCH_3})
-        set(month ${CMAKE_MATCH_4})
-        set(day ${CMAKE_MATCH_5})
+        set(version "${CMAKE_MATCH_1}")
+        set(year "${CMAKE_MATCH_3}")
+        set(month "${CMAKE_MATCH_4}")
+        set(day "${CMAKE_MATCH_5}")
         changelog_end_entry()
         math(EXPR entry_count "${entry_count} + 1")
         if(entry_count EQUAL 1)
@@ -108,8 +112,9 @@ if(entry_count EQUAL 0)
     message(FATAL_ERROR "${changelog_source}: no entry")
 endif()
 
-set(timbang_deb_changelog ${PROJECT_BINARY_DIR}/package/deb/changelog.Debian)
-set(timbang_rpm_changelog ${PROJECT_BINARY_DIR}/package/rpm/changelog)
+set(changelog_output_dir ${PROJECT_BINARY_DIR}/package)
+set(timbang_deb_changelog ${changelog_output_dir}/deb/changelog.Debian)
+set(timbang_rpm_changelog ${changelog_output_dir}/rpm/changelog)
 # Written as they are (file(CONFIGURE) would expand what looks like a
 # variable), and copied only when changed, so that a new configure does not
 # remake the compressed changelog.

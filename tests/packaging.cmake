@@ -32,6 +32,13 @@ add_test(NAME install_consumer
         "-DEMULATOR=${emulator}"
         -P ${CMAKE_CURRENT_SOURCE_DIR}/install_consumer.cmake)
 
+# The packages' changelogs from a fixture of its own, and each malformed
+# changelog refused.
+add_test(NAME package_changelog
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_changelog
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/package_changelog_test.cmake)
+
 add_test(NAME manual_page
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} ${emulator} $<TARGET_FILE:timbang>)
 set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
