@@ -15,8 +15,9 @@ packages() {
     fuzz) echo clang libclang-rt-14-dev ;;
     # The cross compilers and what runs their builds' tests; googletest's
     # sources, built by each cross compiler; unzip for the zip's test, zip
-    # for the DOS zip; rpmlint, which the RPM test runs where it is there.
-    release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip zip rpmlint ;;
+    # for the DOS zip. (rpmlint, which the RPM test runs, is on the Quick
+    # start's line.)
+    release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip zip ;;
     # git clones the commit that is built twice.
     reproducible) echo git diffoscope-minimal ;;
     # The DOS build's tests: DOSBox, headless or in a virtual X display with
