@@ -15,7 +15,8 @@ packages() {
     fuzz) echo clang libclang-rt-14-dev ;;
     # The cross compilers and what runs their builds' tests; googletest's
     # sources, built by each cross compiler; unzip for the zip's test, zip
-    # for the DOS zip.
+    # for the DOS zip. (rpmlint, which the RPM test runs, is on the Quick
+    # start's line.)
     release) echo g++-aarch64-linux-gnu qemu-user wine wine64 g++-mingw-w64-x86-64-posix googletest unzip zip ;;
     # The checks of the sources themselves (.ci/lint.sh).
     lint) echo shellcheck clang-format ;;

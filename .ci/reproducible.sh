@@ -3,7 +3,8 @@
 # cloned twice, into directories of different names and depths, and each
 # clone is built and packaged by tools/release.sh (without its tests), the
 # second later, in another time zone and with another umask. Every artefact
-# of dist/ (the packages, the zips, the page, its policy and SHA256SUMS) and
+# of dist/ (the packages, the zips, the page, its policy, the source archive
+# and SHA256SUMS) and
 # each program as built must be identical, compared with cmp; where they
 # differ, diffoscope shows its first lines of the difference.
 set -eu
@@ -42,7 +43,7 @@ done
     differ=1
 }
 # Each kind of artefact was made, and SHA256SUMS names each file beside it.
-for kind in '*.deb' '*.rpm' '*.zip' '*.html' '*.csp'; do
+for kind in '*.deb' '*.rpm' '*.zip' '*.html' '*.csp' '*.tar.gz'; do
     # shellcheck disable=SC2086 # the pattern is to be expanded
     [ -n "$(cd "$first/out/dist" && ls $kind 2>/dev/null)" ] || { echo "no $kind was made" >&2; exit 1; }
 done

@@ -13,10 +13,14 @@
 
 set(TIMBANG_PACKAGE_MAINTAINER "timbang maintainers <maintainers@users.noreply.c-seed-99d46958.example>"
     CACHE STRING "The Maintainer (Debian) and Packager (RPM) of the packages")
+# The project's home, on the domain of the maintainers' address.
+set(TIMBANG_PACKAGE_URL "https://c-seed-99d46958.example/timbang"
+    CACHE STRING "The Homepage (Debian) and URL (RPM) of the packages")
 
 set(CPACK_PACKAGE_NAME timbang)
 set(CPACK_PACKAGE_VENDOR "the timbang authors")
 set(CPACK_PACKAGE_CONTACT "${TIMBANG_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${TIMBANG_PACKAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # Distributions ship binaries stripped; the symbols are of no use to a user.
 set(CPACK_STRIP_FILES ON)
@@ -37,6 +41,12 @@ else()
     set(timbang_rpm_architecture "")
 endif()
 
+# Each format's package release, which the changelogs name.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+
+# Debian's synopsis starts in lower case, without an article; RPM's Summary
+# with a capital.
 set(timbang_summary "console program in Malay that weighs its user")
 set(timbang_description [[
 timbang asks for a weight, reads one number and answers with one of four
@@ -51,6 +61,7 @@ else()
     set(CPACK_GENERATOR DEB)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_changelog.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)

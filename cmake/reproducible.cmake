@@ -3,7 +3,8 @@
 #
 # Times: every time stamped into a package is SOURCE_DATE_EPOCH. When the
 # environment does not set it, it is the date of the last commit, so that it
-# moves only with the sources. cpack is handed it through the generated
+# moves only with the sources: from git, or in sources unpacked from the
+# release's archive, from cmake/source_date_epoch.txt. cpack is handed it through the generated
 # CPack configuration (see cpack_generator_options.cmake).
 #
 # Paths: the compiler writes the source and build directories into object
@@ -18,9 +19,16 @@
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(TIMBANG_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
+    # Sources unpacked from the release's archive have no history of their
+    # own (the directory they are unpacked in may have another's), but git
+    # archive wrote their commit's date into this file (export-subst in
+    # .gitattributes); in a clone it holds the placeholder.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.txt TIMBANG_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
+    if(NOT TIMBANG_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        set(TIMBANG_SOURCE_DATE_EPOCH "")
+    endif()
     find_package(Git QUIET)
-    set(TIMBANG_SOURCE_DATE_EPOCH "")
-    if(GIT_EXECUTABLE)
+    if(TIMBANG_SOURCE_DATE_EPOCH STREQUAL "" AND GIT_EXECUTABLE)
         execute_process(
             COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

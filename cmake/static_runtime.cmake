@@ -10,6 +10,9 @@
 # alone. What each way costs, measured: docs/benchmarks.md.
 #
 # Sanitizer builds switch this off: their runtimes are shared libraries.
+# timbang_static_c_library: ON where the C library is linked in, for the
+# packages' licences (package.cmake).
+set(timbang_static_c_library OFF)
 option(TIMBANG_STATIC_LINK "Link timbang statically (the C++ runtime, and the C library where possible)" ON)
 
 if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32 AND NOT APPLE AND NOT EMSCRIPTEN)
@@ -19,6 +22,7 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
     if(TIMBANG_HAS_STATIC_PIE)
         set_target_properties(timbang timbang_dialogue timbang_reader timbang_verdict PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_link_options(timbang PRIVATE -static-pie)
+        set(timbang_static_c_library ON)
         # A static-pie program relocates itself before main: one relocation
         # for each address in its data, a large part of a one-line run.
         # Packed (DT_RELR, binutils 2.38 and glibc 2.36), most of them are a
@@ -37,6 +41,7 @@ if(TIMBANG_STATIC_LINK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN
         endif()
     elseif(TIMBANG_HAS_STATIC)
         target_link_options(timbang PRIVATE -static)
+        set(timbang_static_c_library ON)
     else()
         target_link_options(timbang PRIVATE -static-libstdc++ -static-libgcc)
     endif()

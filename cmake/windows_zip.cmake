@@ -21,6 +21,9 @@ if(WIN32)
         @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${windows_readme} DESTINATION . RENAME README.txt
         COMPONENT zip EXCLUDE_FROM_ALL)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
+    # The licence in CR LF too, as every text of the zip.
+    set(windows_licence ${PROJECT_BINARY_DIR}/LICENSE-windows.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${windows_licence} @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${windows_licence} DESTINATION . RENAME LICENSE.txt
         COMPONENT zip EXCLUDE_FROM_ALL)
 endif()

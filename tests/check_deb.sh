@@ -1,21 +1,24 @@
 #!/bin/sh
 # Makes the Debian package with cpack from a build tree, into a directory of
 # the test's own, and checks what it holds: the files of packaged_files.txt
-# and nothing else, control fields as Debian wants them, the copyright file
-# and changelog, lintian's verdict (no error and no warning; skipped without
+# and nothing else, control fields as Debian wants them (Built-Using for
+# the C library linked in), the copyright file with each licence, the
+# changelog made from packaging/changelog and dated at the release, lintian's verdict (no error and no warning; skipped without
 # lintian), and then installs it with dpkg into a root of the test's own,
 # weighs with what it installed, and reads its manual page with man. Exit status 77 (skipped, for CTest) when a tool that making
 # or reading them needs is missing.
 #
-# Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE TABLE VERSION LICENSE ARCH [EMULATOR...]
-#   PAGE      the manual page as the build made it; the package holds it compressed
-#   TABLE     packaged_files.txt
-#   LICENSE   the project's LICENSE, whose copyright line and text the copyright file must carry
+# Usage: check_deb.sh CPACK BUILD_DIR CONFIG WORK_DIR PAGE TABLE VERSION SOURCE_DIR ARCH [EMULATOR...]
+#   PAGE        the manual page as the build made it; the package holds it compressed
+#   TABLE       packaged_files.txt
+#   SOURCE_DIR  the sources: LICENSE, whose copyright line and text the
+#               copyright file must carry, and packaging/changelog
 #   ARCH      the architecture packaged for; empty: the build machine's
 #   EMULATOR  what runs the packaged program, for a cross build
 set -u
-cpack=$1 build=$2 config=$3 work=$4 page=$5 table=$6 version=$7 licence=$8 arch=$9
+cpack=$1 build=$2 config=$3 work=$4 page=$5 table=$6 version=$7 source=$8 arch=$9
 shift 9
+licence=$source/LICENSE
 # shellcheck source=packaging_common.sh
 . "$(dirname "$0")/packaging_common.sh"
 
@@ -67,16 +70,55 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
 holders=$(sed -n 's/^Copyright (c) //p' "$licence")
 grep -qxF "Copyright: $holders" "$doc/copyright" || fail "the copyright file lacks LICENSE's line: Copyright: $holders"
 grep -qx 'License: Expat' "$doc/copyright" || fail "no Expat (MIT) licence in the copyright file"
-awk '/^License: Expat$/ { on = 1; next }
+# The licence's text is in its stand-alone paragraph, which opens with it.
+awk 'previous == "" && /^License: Expat$/ { on = 1; next }
+    { previous = $0 }
     on && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
     on { exit }' "$doc/copyright" >"$work/licence"
 sed '1,/^Copyright (c)/d' "$licence" | sed '1{/^$/d}' | cmp -s - "$work/licence" ||
     fail "the Expat licence in the copyright file is not the text of $licence"
 grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "the corpus's Apache-2.0 licence is not named"
+
+# The C library linked in: Built-Using names the source package of a libc.a
+# that dpkg knows (the compiler's), and the copyright file says so and gives
+# the library's licence. A program linked with the shared library has none.
+binary_in_package=$work/unpacked/usr/bin/timbang
+static_c_library=$(links_c_library "$binary_in_package")
+built_using=$(dpkg-deb -f "$deb" Built-Using)
+if [ "$static_c_library" = 1 ]; then
+    archives=$(dpkg-query -S '*/libc.a' 2>/dev/null | sed -n 's/^\([^:, ]*\)\(:[^:, ]*\)\{0,1\}: .*/\1\2/p')
+    # shellcheck disable=SC2086 # one package a word
+    [ -n "$archives" ] && dpkg-query -W -f '${source:Package} (= ${source:Version})\n' $archives |
+        grep -qxF "$built_using" ||
+        fail "Built-Using is '$built_using', not the source of a libc.a (${archives:-none known to dpkg})"
+    grep -qF " (Built-Using: $built_using)" "$doc/copyright" ||
+        fail "the copyright file does not name the C library linked in"
+    grep -qx 'License: Expat and LGPL-2.1+' "$doc/copyright" ||
+        fail "the copyright file's header does not give the licences of the program as packaged"
+    sed -n '/^License: LGPL-2.1+$/,/^$/p' "$doc/copyright" | grep -q '/usr/share/common-licenses/LGPL-2.1' ||
+        fail "the copyright file lacks the LGPL-2.1+ paragraph"
+else
+    [ -z "$built_using" ] || fail "Built-Using '$built_using' for a program linked with the shared C library"
+    ! grep -q 'LGPL' "$doc/copyright" || fail "the LGPL named for a program linked with the shared C library"
+fi
 [ "$(od -An -tx1 -j3 -N5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] ||
     fail "changelog.Debian.gz keeps a name or a time (gzip -n)"
-gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -qx "timbang ($version-1) unstable; urgency=medium" ||
+# The changelog's newest entry: this version's, with the changes of
+# packaging/changelog, signed by the Maintainer and dated as the package's
+# files are, at the release.
+gzip -dc "$doc/changelog.Debian.gz" >"$work/changelog"
+head -n 1 "$work/changelog" | grep -qx "timbang ($version-1) unstable; urgency=medium" ||
     fail "the changelog's first entry is not for $version-1"
+awk 'NR > 1 && /^ -- / { exit } /^  \* / { if (line != "") print line; line = substr($0, 5); next }
+    /^    / { sub(/^ +/, ""); line = line " " $0 } END { if (line != "") print line }' "$work/changelog" >"$work/changes"
+newest_changes "$source/packaging/changelog" | cmp -s - "$work/changes" ||
+    fail "the changelog's first entry does not hold the changes of packaging/changelog"
+trailer=$(grep -m 1 '^ -- ' "$work/changelog")
+[ "${trailer%  *}" = " -- $(dpkg-deb -f "$deb" Maintainer)" ] || fail "the changelog's entry is not signed by the Maintainer: $trailer"
+entry_time=$(date -u -d "${trailer##*  }" '+%Y-%m-%d %H:%M') || entry_time=unreadable
+program_time=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/timbang" { print $4, $5 }')
+[ "$entry_time" = "$program_time" ] ||
+    fail "the changelog's entry is dated ${trailer##*  }, the package's files $program_time"
 
 # lintian: no error and no warning; the tags that cannot be mended are
 # overridden in the package, each with its reason (debian_package.cmake).

@@ -2,9 +2,11 @@
 # Makes the Windows zip with cpack from a MinGW-w64 build tree, into a
 # directory of the test's own, and checks it: the files of
 # packaged_files.txt in one folder and nothing else, its README and the
-# licence as in the sources, and the program in it answering --version and
-# /? and weighing (through the emulator, wine). Exit status 77 (skipped, for
-# CTest) when zipinfo or unzip is missing.
+# licence as in the sources, every text in CR LF, the program's version
+# resource and manifest (read back with windres; skipped without it), and
+# the program in it answering --version and /? and weighing (through the
+# emulator, wine). Exit status 77 (skipped, for CTest) when zipinfo or unzip
+# is missing.
 #
 # Usage: check_zip.sh CPACK BUILD_DIR CONFIG WORK_DIR TABLE VERSION SOURCE_DIR [EMULATOR...]
 set -u
@@ -33,11 +35,41 @@ readme=$work/unpacked/$folder/README.txt
 # by CR LF.
 sed "s/@PROJECT_VERSION@/$version/" "$source/packaging/README-windows.txt" >"$work/readme-expected"
 tr -d '\r' <"$readme" | cmp - "$work/readme-expected" || fail "README.txt differs from packaging/README-windows.txt"
-[ "$(grep -c "$(printf '\r')\$" "$readme")" = "$(wc -l <"$work/readme-expected")" ] ||
-    fail "README.txt has a line not ended by CR LF"
-cmp "$source/LICENSE" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt differs from the sources' LICENSE"
+tr -d '\r' <"$work/unpacked/$folder/LICENSE.txt" | cmp - "$source/LICENSE" || fail "LICENSE.txt differs from the sources' LICENSE"
+# Every text, each line ended by CR LF, as Notepad and every Windows editor
+# show them.
+for text in "$work/unpacked/$folder"/*.txt; do
+    [ "$(grep -c "$(printf '\r')\$" "$text")" = "$(wc -l <"$text")" ] && [ "$(tail -c 1 "$text")" = "" ] ||
+        fail "${text##*/} has a line not ended by CR LF"
+done
 
 exe=$work/unpacked/$folder/timbang.exe
+# The version resource, with the version and the copyright line that
+# --version prints, and the manifest: run as its user, for Windows 7 to 11.
+windres=$(command -v x86_64-w64-mingw32-windres || command -v windres)
+if [ -n "$windres" ]; then
+    "$windres" -i "$exe" -O rc >"$work/resources.rc" 2>"$work/windres.log" || { cat "$work/windres.log" >&2; fail "windres cannot read timbang.exe's resources"; }
+    value() { sed -n "s/^ *VALUE \"$1\", \"\(.*\)\"\$/\1/p" "$work/resources.rc"; }
+    numbers=$(echo "$version" | tr . ,)
+    grep -qx " FILEVERSION ${numbers%%,*}, $(echo "${numbers#*,}" | sed 's/,/, /'), 0" "$work/resources.rc" ||
+        fail "timbang.exe's FILEVERSION is not $version.0"
+    [ "$(value FileVersion)" = "$version" ] && [ "$(value ProductVersion)" = "$version" ] ||
+        fail "timbang.exe's FileVersion or ProductVersion is not $version"
+    [ "$(value ProductName)" = timbang ] && [ "$(value OriginalFilename)" = timbang.exe ] ||
+        fail "timbang.exe's ProductName or OriginalFilename"
+    copyright=$(value LegalCopyright)
+    "$@" "$exe" --version | tr -d '\r' | grep -q "^\(.* \)\{0,1\}$copyright\$" && [ -n "$copyright" ] ||
+        fail "timbang.exe's LegalCopyright '$copyright' is not the line --version prints"
+    grep -q '<requestedExecutionLevel level=""asInvoker"" uiAccess=""false""/>' "$work/resources.rc" ||
+        fail "timbang.exe's manifest does not run it as its user (asInvoker)"
+    for id in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+        1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+        grep -q "<supportedOS Id=\"\"{$id}\"\"/>" "$work/resources.rc" || fail "timbang.exe's manifest lacks the supportedOS $id"
+    done
+else
+    echo "note: windres is not installed; the version resource was not read" >&2
+fi
+
 "$@" "$exe" --version | tr -d '\r' | head -n 1 | grep -qx "timbang $version" || fail "timbang.exe --version"
 # /? answers with the help, which names the README beside the program.
 "$@" "$exe" '/?' </dev/null | tr -d '\r' | grep -qF 'Panduan penuh: README.txt.' ||

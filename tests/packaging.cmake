@@ -24,6 +24,13 @@ add_test(NAME install_layout
         -DPROGRAM=$<TARGET_FILE_NAME:timbang>
         -P ${CMAKE_CURRENT_SOURCE_DIR}/install_layout.cmake)
 
+# The packages' changelogs from a fixture of its own, and each malformed
+# changelog refused.
+add_test(NAME package_changelog
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_changelog
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/package_changelog_test.cmake)
+
 add_test(NAME manual_page
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_manual.sh ${timbang_manual} ${emulator} $<TARGET_FILE:timbang>)
 set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
@@ -32,7 +39,7 @@ add_test(NAME deb_package
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh
         ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
         ${CMAKE_CURRENT_BINARY_DIR}/deb_package ${timbang_manual}
-        ${package_table} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}/LICENSE
+        ${package_table} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
         "${timbang_deb_architecture}" ${emulator})
 set_tests_properties(deb_package PROPERTIES SKIP_RETURN_CODE 77)
 
@@ -45,5 +52,5 @@ add_test(NAME rpm_package
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_rpm.sh
         ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
         ${CMAKE_CURRENT_BINARY_DIR}/rpm_package ${package_table} ${PROJECT_VERSION}
-        ${rpm_architecture} $<TARGET_FILE:timbang>)
+        ${rpm_architecture} $<TARGET_FILE:timbang> ${PROJECT_SOURCE_DIR})
 set_tests_properties(rpm_package PROPERTIES SKIP_RETURN_CODE 77)

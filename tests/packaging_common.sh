@@ -19,9 +19,12 @@ need_tools() {
 }
 
 # Prints "mode path" of each file that packaged_files.txt ($1) lists for the
-# format $2 and the package $3, sorted, with VERSION filled in.
+# format $2 and the package $3, sorted, with VERSION filled in. A row marked
+# "static" counts where the program has the C library linked in
+# ($static_c_library is 1).
 wanted_files() {
-    awk -v format="$2" -v package="$3" '$1 == format && $2 == package { print $3, $4 }' "$1" |
+    awk -v format="$2" -v package="$3" -v static="${static_c_library:-0}" \
+        '$1 == format && $2 == package && ($5 == "" || ($5 == "static" && static == 1)) { print $3, $4 }' "$1" |
         sed "s/VERSION/$version/" | sort
 }
 
@@ -37,4 +40,20 @@ check_files() {
 # The libraries the ELF program $1 is linked with, one a line.
 needed_libraries() {
     readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+}
+
+# Prints 1 when the ELF program $1 has the C library linked in (it needs no
+# libc.so), else 0.
+links_c_library() {
+    if needed_libraries "$1" | grep -q '^libc\.so'; then echo 0; else echo 1; fi
+}
+
+# Prints the entries' changes of packaging/changelog ($1) for the newest
+# entry, one change a line, its continuation lines joined to it.
+newest_changes() {
+    awk '/^#/ || /^$/ { next }
+        /^[0-9]/ { entries++; next }
+        entries == 1 && /^- / { if (line != "") print line; line = substr($0, 3); next }
+        entries == 1 && /^  / { sub(/^ +/, ""); line = line " " $0 }
+        END { if (line != "") print line }' "$1"
 }

@@ -12,6 +12,7 @@
 #   timbang-<version>.html, the page, one self-contained file
 #   timbang-<version>.csp, the Content-Security-Policy header that a web
 #     server sends with the page (tools/page_policy.mjs)
+#   timbang-<version>.tar.gz, the sources of the commit being released
 # This is where CI builds and tests the page.
 #
 # Usage: tools/release.sh [--no-tests] [DIR]
@@ -19,6 +20,7 @@
 #   DIR         where the builds and dist/ go; build-release by default
 # The packages carry the date of the last commit (SOURCE_DATE_EPOCH, unless
 # the environment sets it), so two runs on one commit give the same bytes.
+# A commit tagged vX.Y.Z must build version X.Y.Z (docs/packaging.md).
 set -eu
 tests=1
 if [ "${1:-}" = --no-tests ]; then
@@ -29,6 +31,19 @@ cd "$(dirname "$0")/.."
 # The modes of what cpack writes are the umask's (reproducible.cmake).
 umask 022
 out=${1:-build-release}
+
+# A release made from its tag: the tag and the version of the sources agree.
+source_version=$(sed -n '/^project(timbang/,/)/s/^ *VERSION \([0-9][0-9.]*\)$/\1/p' CMakeLists.txt)
+tag=$(git describe --exact-match --tags --match 'v[0-9]*' HEAD 2>/dev/null || true)
+if [ -n "$tag" ] && [ "$tag" != "v$source_version" ]; then
+    echo "release.sh: the commit is tagged $tag, but CMakeLists.txt gives version $source_version" >&2
+    exit 1
+fi
+# The source archive is the commit's: changes not committed are built, but
+# are in no archive.
+if [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    echo "release.sh: warning: the tree has changes that are not committed; the source archive leaves them out" >&2
+fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 dist=$out/dist
@@ -85,6 +100,28 @@ cp "$out/web/timbang.html" "$dist/timbang-$version.html"
 # The policy the page runs under names its inline script and style by their
 # hashes, which change with them: it is written here, for the page as built.
 node tools/page_policy.mjs "$dist/timbang-$version.html" >"$dist/timbang-$version.csp"
+# docs/web.md makes a server's line of it: one header line, whose value
+# follows "Content-Security-Policy: " and holds no double quote or backslash,
+# which would end or escape the quoted value in nginx's and Apache's lines.
+policy=$dist/timbang-$version.csp
+[ "$(wc -l <"$policy")" = 1 ] && grep -q '^Content-Security-Policy: [^"\\]*$' "$policy" ||
+    { echo "release.sh: $policy is not one header line of the form docs/web.md takes" >&2; exit 1; }
+
+# The source archive: the tree of the commit being released, as git holds
+# it, in one folder timbang-<version>/. git archive dates every entry at the
+# commit and writes its date into cmake/source_date_epoch.txt (export-subst);
+# with the modes fixed (tar.umask), no line ends converted and gzip storing
+# no name or time, any clone of the commit gives the same bytes.
+commit=$(git rev-parse HEAD)
+source_archive=$dist/timbang-$version.tar.gz
+git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="timbang-$version/" "$commit" |
+    gzip -9n >"$source_archive"
+if [ "$tests" = 1 ]; then
+    echo "== source: testing the archive" >&2
+    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6} \
+        tests/check_source.sh "$source_archive" "$version" "$commit" "$out/source" >"$out/source-test.log" 2>&1 ||
+        { cat "$out/source-test.log" >&2; exit 1; }
+fi
 
 # The DOS zip, flat, as DOS users unzip into a directory of their own: the
 # program, its README, the rest of its guide (USAGE.TXT: each text a screen
