@@ -32,8 +32,16 @@
 
 namespace {
 
+// The program started, once it is: a failure of this one ends it too, so
+// that nothing is left running.
+HANDLE started_process = nullptr;
+
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "console_run: %s (error %lu)\n", what, GetLastError());
+    if (started_process != nullptr) {
+        TerminateProcess(started_process, 1);
+        WaitForSingleObject(started_process, INFINITE);
+    }
     std::exit(2);
 }
 
@@ -260,6 +268,7 @@ int wmain(int argc, wchar_t** argv) {
         fail("cannot start the program");
     }
     CloseHandle(started.hThread);
+    started_process = started.hProcess;
 
     const ULONGLONG deadline = GetTickCount64() + o.timeout_ms;
     bool timed_out = false;
