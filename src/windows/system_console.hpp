@@ -5,7 +5,9 @@
 #include "byte_source.hpp"
 #include "console.hpp"
 #include "exit_status.hpp"
+#include "input_mode_guard.hpp"
 
+#include <optional>
 #include <span>
 
 namespace timbang {
@@ -25,14 +27,19 @@ public:
     int write_error(std::span<const char> bytes) noexcept override;
 
     bool entry_is_typed() const noexcept override { return entry_typed_; }
+    // Typed at the console, the entry is read in the entry's mode (a line,
+    // echoed and editable, that Enter ends), under its guard.
+    void begin_entry() noexcept override;
+    void end_entry() noexcept override;
     bool has_terminal() const noexcept override { return input_ != nullptr; }
     [[nodiscard]] bool wait_for_key() noexcept override;
     void clear_screen() noexcept override;
 
     // The next raw bytes of the standard input's handle, at most into.size():
-    // from the console a whole line once Enter is pressed. A broken pipe or a
-    // closed standard input is the end of the input; any other failure is a
-    // read error, in the C library's error numbers.
+    // from the console a whole line once Enter is pressed. A broken pipe, a
+    // closed standard input or one open only for writing is the end of the
+    // input; any other failure is a read error, in the C library's error
+    // numbers.
     static raw_block read_input(std::span<char> into) noexcept;
 
     // What main returns, once the console is gone: the status itself.
@@ -46,6 +53,7 @@ private:
     bool entry_typed_ = false;     // the standard input is the console
     unsigned short blank_ = 0;     // the attribute the clear fills every cell with
     bool can_clear_ = false;
+    std::optional<windows::input_mode_guard> entry_guard_;  // while the entry is typed
 };
 
 }  // namespace timbang
