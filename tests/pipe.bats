@@ -137,6 +137,9 @@ ROWS
 }
 
 @test "a standard input open only for writing, as nohup leaves it, counts as no entry" {
+    # Wine hands a Windows program a write-only descriptor as an invalid
+    # handle; wine_terminal.bats gives the Windows build a real write-only
+    # handle, through console_run.
     status=0
     timeout 60 setsid -w $TIMBANG 0>"$dir/write-only" >"$dir/out" 2>"$dir/err" || status=$?
     [ "$status" -eq 1 ] || { echo "status $status: $(cat "$dir/err")"; return 1; }

@@ -32,10 +32,16 @@ set(run_through_emulator "TIMBANG=${emulator} $<TARGET_FILE:timbang>")
 set_tests_properties(pipe PROPERTIES
     ENVIRONMENT "${run_through_emulator};TIMBANG_CRLF=1;TIMBANG_CONVENTION=windows")
 
+# Starts the program as other Windows programs do: in a console input mode,
+# with creation flags and standard handles of their choosing.
+add_executable(console_run console_run_windows.cpp)
+target_link_options(console_run PRIVATE -municode)
+set(console_run_through_emulator "TIMBANG_CONSOLE_RUN=${emulator} $<TARGET_FILE:console_run>")
+
 add_test(NAME wine_terminal
     COMMAND ${run_bats} --needs tmux ${CMAKE_CURRENT_SOURCE_DIR}/wine_terminal.bats)
 set_tests_properties(wine_terminal PROPERTIES
-    ENVIRONMENT "${run_through_emulator}"
+    ENVIRONMENT "${run_through_emulator};${console_run_through_emulator};TIMBANG_EXE=$<TARGET_FILE:timbang>"
     SKIP_RETURN_CODE 77)
 
 # One wine server for every test, from before the first to after the last

@@ -16,6 +16,15 @@
 #   from the standard input, so with a file there no key reaches the wait.
 #   The pipe tests cover redirected runs with no console at all.
 # - Shift, Ctrl or Alt pressed alone: a terminal sends nothing for them.
+# - Ctrl-C typed at the terminal: wine makes the terminal's SIGINT a break of
+#   its own, whatever the console input's mode. The runs that need Ctrl-C as
+#   the console sees it have console_run type it into the console input.
+# - Ctrl-Break, the console window closed, logoff and shutdown: no terminal
+#   or console_run can give them under wine.
+#
+# TIMBANG_CONSOLE_RUN starts tests/console_run_windows.cpp, which starts the
+# program as another Windows program would (a console input mode, creation
+# flags, standard handles); TIMBANG_EXE is the program's own path.
 
 setup() {
     : "${TIMBANG:?TIMBANG must name the program}"
@@ -215,4 +224,84 @@ expected_tail() {
     eventually ended_with 1
     eventually cleared
     cmp "$dir/want" "$dir/out"
+}
+
+# The Windows path of the file or directory $1, as wine reaches the whole
+# file system: through drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# console_run, the rest of its options in "$@", starting the program and
+# writing its outcome to $dir/report.
+console_run() {
+    printf '%s' "$TIMBANG_CONSOLE_RUN --report '$(windows_path "$dir/report")' $* -- '$(windows_path "$TIMBANG_EXE")'"
+}
+reported() { [ -e "$dir/report" ] && [ "$(cat "$dir/report")" = "$1" ]; }
+# The run ended, whatever its status, leaving the console input in mode $1.
+ended_leaving_mode() { [ -e "$dir/report" ] && grep -q "^status [0-9a-f]* mode $1\$" "$dir/report"; }
+
+@test "a console input mode left without line input, echo or processed input: the entry is echoed and edited all the same" {
+    # ENABLE_LINE_INPUT and ENABLE_ECHO_INPUT cleared; ENABLE_ECHO_INPUT
+    # alone; ENABLE_PROCESSED_INPUT alone. Without line input each key would
+    # reach the reader at once, and the first Backspace would end the number
+    # at 30.
+    for mode in 1f1 1f3 1f6; do
+        echo "mode: $mode"
+        stop
+        rm -f "$dir/report"
+        TIMBANG=$(console_run --mode "$mode" --type-after "'Masukkan berat'" "'30\\b\\b150\\r'") start 80 25
+        eventually drawn "$(expected_tail 150 heavy)" 0,24
+        stays waiting_with "$(expected_tail 150 heavy)" 0,24
+        tm send-keys -t run x
+        # The mode is the one the run found, once it has ended.
+        eventually reported "status 0 mode $mode"
+        eventually cleared
+    done
+}
+
+@test "Ctrl-C typed at the entry ends the run, whatever the mode, and the mode is put back" {
+    for mode in 1f1 1f3 1f6; do
+        echo "mode: $mode"
+        stop
+        rm -f "$dir/report"
+        TIMBANG=$(console_run --mode "$mode" --type-after "'Masukkan berat'" "'15\\c'") start 80 25
+        # With ENABLE_PROCESSED_INPUT off, Ctrl-C would be a byte of the line,
+        # and the run would wait for Enter. Under wine a break ends a process
+        # with status 0 (on Windows, 0xC000013A): the report tells only that
+        # the run ended, and the mode it left.
+        eventually ended_leaving_mode "$mode"
+        hides Keputusanya
+    done
+}
+
+# The runs below have no terminal: the program's standard streams are files
+# or a pipe, and console_run has no console of its own.
+
+@test "started with no console window (CREATE_NO_WINDOW), the run neither waits for a key nor clears" {
+    printf '65\r\n' >"$dir/in"
+    sed 's/$/\r/' "$transcripts/passable.out" >"$dir/want"
+    $TIMBANG_CONSOLE_RUN --no-window --stdin "$(windows_path "$dir/in")" --stdout "$(windows_path "$dir/out")" \
+        --stderr "$(windows_path "$dir/err")" --report "$(windows_path "$dir/report")" -- "$(windows_path "$TIMBANG_EXE")"
+    reported "status 0 mode none" || { cat "$dir/report"; return 1; }
+    cmp "$dir/want" "$dir/out"
+    [ ! -s "$dir/err" ]
+}
+
+@test "a standard input handle open only for writing counts as no entry, status 1" {
+    sed 's/$/\r/' "$transcripts/no_weight.out" >"$dir/want"
+    sed 's/$/\r/' "$transcripts/no_weight.err" >"$dir/want-err"
+    $TIMBANG_CONSOLE_RUN --detached --stdin-write-only "$(windows_path "$dir/write-only")" \
+        --stdout "$(windows_path "$dir/out")" --stderr "$(windows_path "$dir/err")" \
+        --report "$(windows_path "$dir/report")" -- "$(windows_path "$TIMBANG_EXE")"
+    reported "status 1 mode none" || { cat "$dir/report" "$dir/err"; return 1; }
+    cmp "$dir/want" "$dir/out"
+    cmp "$dir/want-err" "$dir/err"
+}
+
+@test "a pipe whose reader has gone: status 2, and the reason says so" {
+    printf '65\r\n' >"$dir/in"
+    printf 'timbang: gagal menulis output standard: Broken pipe\r\n' >"$dir/want-err"
+    $TIMBANG_CONSOLE_RUN --detached --stdin "$(windows_path "$dir/in")" --stdout-reader-gone \
+        --stderr "$(windows_path "$dir/err")" --report "$(windows_path "$dir/report")" -- "$(windows_path "$TIMBANG_EXE")"
+    reported "status 2 mode none" || { cat "$dir/report" "$dir/err"; return 1; }
+    cmp "$dir/want-err" "$dir/err"
 }

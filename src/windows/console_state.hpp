@@ -2,6 +2,10 @@
 // the console window the user sits at. What the console keeps:
 #pragma once
 
+#include "input_mode_guard.hpp"
+
+#include <optional>
+
 namespace timbang {
 
 struct console_state {
@@ -12,6 +16,7 @@ struct console_state {
     bool entry_typed_ = false;  // the standard input is the console
     unsigned short blank_ = 0;  // the attribute the clear fills every cell with
     bool can_clear_ = false;
+    std::optional<windows::input_mode_guard> entry_guard_;  // while the entry is typed
 };
 
 }  // namespace timbang

@@ -6,9 +6,9 @@
 // work with the standard streams redirected.
 #include "system_console.hpp"
 #include "console_colours.hpp"
+#include "input_mode_guard.hpp"
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +29,19 @@ bool is_character_device(int fd) noexcept {
     return fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_CHAR;
 }
 
+// The C library's error number for the write that just failed. A pipe whose
+// reader has gone fails with ERROR_NO_DATA ("the pipe is being closed"),
+// which the C runtime knows no number for and calls EINVAL; it is the
+// broken pipe that POSIX reports, and is told so. The runtime keeps the
+// system's own error in _doserrno.
+int write_error_number() noexcept {
+    const auto system_error = static_cast<DWORD>(_doserrno);
+    if (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE) {
+        return EPIPE;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
 // Writes all of `bytes` to `stream`, past the C library's buffer.
 int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     const int fd = _fileno(stream);
@@ -41,8 +54,9 @@ int write_all(std::FILE* stream, std::span<const char> bytes) noexcept {
     // non-blocking mode to wait through.
     _setmode(fd, _O_TEXT);
     errno = 0;
+    _doserrno = ERROR_SUCCESS;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0) {
-        return errno != 0 ? errno : EIO;
+        return write_error_number();
     }
     return 0;
 }
@@ -58,9 +72,10 @@ int system_console::write_error(std::span<const char> bytes) noexcept { return w
 // A pipe's reader is let run as the output is written: nothing to wait for.
 void system_console::wait_for_output_reader() noexcept {}
 
-// From the console a whole line once Enter is pressed. A broken pipe or a
-// closed standard input is the end of the input; any other failure is a read
-// error, in the C library's error numbers.
+// From the console a whole line once Enter is pressed. A broken pipe, a
+// closed standard input or one open only for writing is the end of the
+// input; any other failure is a read error, in the C library's error
+// numbers.
 raw_block system_console::read_input(std::span<char> into) noexcept {
     // Read from the handle itself, as raw bytes: the C runtime's text mode
     // would drop the carriage returns and stop at Ctrl-Z on its own, in its
@@ -85,12 +100,15 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
         if (read) {
             return {got, 0};
         }
-        // A broken pipe is a pipe's end, and a closed standard input no input.
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_INVALID_HANDLE) {
+        // A broken pipe is a pipe's end, and a closed standard input no input;
+        // so is one open only for writing (ERROR_ACCESS_DENIED), as on POSIX,
+        // where nohup leaves it so: there is nothing it could ever give.
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_INVALID_HANDLE ||
+            error == ERROR_ACCESS_DENIED) {
             return {};
         }
         // Any other failure is a read error, told in the C library's words.
-        return {0, error == ERROR_ACCESS_DENIED ? EACCES : EIO};
+        return {0, EIO};
     }
 }
 
@@ -141,61 +159,6 @@ bool system_console::output_and_error_are_one_file() const noexcept {
 }
 
 namespace {
-
-// What the console control handler needs to put the console input back: it
-// runs on a thread of its own and can reach nothing else.
-struct input_mode_guard {
-    HANDLE input = INVALID_HANDLE_VALUE;
-    DWORD original = 0;
-    std::atomic<bool> active{false};
-};
-input_mode_guard guard;
-
-// Puts back the console input's mode, once, from whichever way out comes first.
-void restore_input_mode() noexcept {
-    if (guard.active.exchange(false)) {
-        // Nothing is left to do if this fails: the console is gone.
-        SetConsoleMode(guard.input, guard.original);
-    }
-}
-
-// Ctrl-Break, the console window being closed, a logoff or a shutdown would
-// otherwise end the run with the console input left without echo or line
-// editing, for the command prompt that shares it.
-BOOL WINAPI restore_and_pass_on(DWORD) {
-    restore_input_mode();
-    return FALSE;  // the next handler, in the end the system's, ends the process as before
-}
-
-class control_handler {
-public:
-    // Without the handler the wait still works; only those ways out then leave
-    // the console input as the wait set it.
-    control_handler() noexcept : added_(SetConsoleCtrlHandler(restore_and_pass_on, TRUE) != 0) {}
-    ~control_handler() {
-        if (added_) {
-            SetConsoleCtrlHandler(restore_and_pass_on, FALSE);
-        }
-    }
-    control_handler(const control_handler&) = delete;
-    control_handler& operator=(const control_handler&) = delete;
-
-private:
-    bool added_;
-};
-
-DWORD key_wait_mode(DWORD mode) noexcept {
-    // ENABLE_PROCESSED_INPUT: Ctrl-C would be a break that ends the run
-    // instead of a key. ENABLE_LINE_INPUT, ENABLE_ECHO_INPUT: the console
-    // would edit and show what is typed. ENABLE_VIRTUAL_TERMINAL_INPUT: an
-    // arrow would arrive as several records of an escape sequence, the
-    // first ending the wait and the rest left for the command prompt.
-    // ENABLE_MOUSE_INPUT, ENABLE_WINDOW_INPUT: records that are no keys
-    // would keep coming and keep the draining of pending input going.
-    return mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                      ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_MOUSE_INPUT |
-                                      ENABLE_WINDOW_INPUT);
-}
 
 // Reads and drops the records waiting in the console input, and those that
 // follow them closely. FlushConsoleInputBuffer would be enough on Windows,
@@ -267,6 +230,14 @@ HANDLE open_console(const wchar_t* name) noexcept {
 system_console::system_console() noexcept {
     DWORD mode = 0;
     entry_typed_ = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    // A console with no window (the process started with CREATE_NO_WINDOW,
+    // as schedulers, services and CI runners start console programs hidden)
+    // has no one at it: a key would never come, and there is no screen to
+    // clear. Such a run ends as one with no console at all does. A
+    // pseudoconsole (Windows Terminal, ssh) reports a window of its own.
+    if (GetConsoleWindow() == nullptr) {
+        return;
+    }
     // The console itself, so that the wait and the clear work with the
     // standard input and output redirected. A process with no console (run
     // detached, or with its streams redirected under a service) opens neither.
@@ -306,9 +277,17 @@ system_console::~system_console() {
 
 bool system_console::entry_is_typed() const noexcept { return entry_typed_; }
 
-// The console edits and echoes the line itself, in the mode it has for it.
-void system_console::begin_entry() noexcept {}
-void system_console::end_entry() noexcept {}
+// Typed at the console, the entry is read in the entry's mode (a line, echoed
+// and editable, that Enter ends), under its guard.
+void system_console::begin_entry() noexcept {
+    // The console input the entry is read from: the standard input, which
+    // need not be the console input that the key wait opens.
+    if (entry_typed_) {
+        entry_guard_.emplace(GetStdHandle(STD_INPUT_HANDLE), windows::entry_mode);
+    }
+}
+
+void system_console::end_entry() noexcept { entry_guard_.reset(); }
 
 bool system_console::has_terminal() const noexcept { return input_ != nullptr; }
 
@@ -317,27 +296,19 @@ bool system_console::wait_for_key() noexcept {
         return false;
     }
     const HANDLE in = input_;
-    DWORD original = 0;
-    if (GetConsoleMode(in, &original) == 0) {
+    DWORD mode = 0;
+    if (GetConsoleMode(in, &mode) == 0) {
         return false;  // not a console input after all: there is no key to wait for
     }
-
-    guard.input = in;
-    guard.original = original;
-    const control_handler handler;
-    guard.active = true;
     // Should the mode not take, the wait still reads keys without echo, since
     // input records come past line editing; only Ctrl-C then stays a break.
-    if (SetConsoleMode(in, key_wait_mode(original)) == 0) {
-        guard.active = false;  // nothing to put back
-    }
+    const windows::input_mode_guard guard(in, windows::key_mode);
     // Only a fresh key counts: not the release of Enter, nor keys typed ahead.
     drop_pending_input(in);
     const bool key_read = read_one_key(in);
     // The key's release, and whatever came with it, stay out of the command
     // prompt.
     drop_pending_input(in);
-    restore_input_mode();
     return key_read;
 }
 
