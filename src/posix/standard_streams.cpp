@@ -4,11 +4,16 @@
 // its hangup does. Typed at a terminal, the entry is read through the
 // entry's guard (system_console.cpp), in the entry's mode.
 #include "descriptors.hpp"
+#include "paste_markers.hpp"
 #include "system_console.hpp"
 #include "terminal_guard.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <utility>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -105,10 +110,19 @@ void posix::end_as_hangup() noexcept {
     }
 }
 
-raw_block system_console::read_input(std::span<char> into) noexcept {
-    // Noted at the first read, before any hangup: a terminal that has hung
-    // up no longer says that it is one.
+namespace {
+
+// Whether the standard input is a terminal. Noted at the first read, before
+// any hangup: a terminal that has hung up no longer says that it is one.
+bool input_is_terminal() noexcept {
     static const bool from_terminal = isatty(STDIN_FILENO) != 0;
+    return from_terminal;
+}
+
+// The standard input's next raw bytes, as read_input promises them, paste
+// markers and all.
+raw_block read_raw(std::span<char> into) noexcept {
+    const bool from_terminal = input_is_terminal();
     posix::terminal_guard* const guard = posix::terminal_guard::current();
     for (;;) {
         if (guard != nullptr) {
@@ -135,6 +149,11 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
                 posix::end_as_hangup();
                 return {};  // SIGHUP ignored: the run goes on without its terminal
             }
+            // Put in the background between the guard's look and the read:
+            // stopped as a reader there, it reads again once continued.
+            if (error == EIO && guard != nullptr && guard->stop_if_in_background()) {
+                continue;
+            }
             // Non-canonical with a MIN of 0, nothing typed yet (a terminal
             // the entry's mode could not be given); Ctrl-D ends no input in
             // that mode.
@@ -149,6 +168,42 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
             return {};  // the end; or a closed input, or one open only for writing (nohup)
         }
         return {0, error};
+    }
+}
+
+}  // namespace
+
+raw_block system_console::read_input(std::span<char> into) noexcept {
+    if (!input_is_terminal()) {
+        return read_raw(into);
+    }
+    // Typed at a terminal, the paste markers go. The start of one at the end
+    // of a read waits for the next; an end met meanwhile, for the read after
+    // the held bytes, which were no marker then.
+    static std::array<char, posix::paste_marker_size - 1> held{};
+    static std::size_t held_size = 0;
+    static std::optional<raw_block> end;
+    for (;;) {
+        if (end) {
+            const raw_block ended = *end;
+            end.reset();
+            return ended;
+        }
+        std::copy_n(held.data(), held_size, into.data());
+        const raw_block got = read_raw(into.subspan(held_size));
+        if (got.size == 0) {
+            if (held_size == 0) {
+                return got;
+            }
+            end = got;
+            return {std::exchange(held_size, 0), 0};
+        }
+        const posix::paste_text text = posix::drop_paste_markers(into.first(held_size + got.size));
+        std::copy_n(into.data() + text.size, text.held, held.data());
+        held_size = text.held;
+        if (text.size > 0) {
+            return {text.size, 0};
+        }
     }
 }
 

@@ -42,7 +42,10 @@ public:
     // is waited for, however the descriptor or the terminal was left
     // (non-blocking; non-canonical with a MIN of 0). A closed standard input,
     // or one open only for writing (as nohup leaves it), is the end of the
-    // input; any other failure is a read error. A terminal that goes away
+    // input; any other failure is a read error. From a terminal, the markers
+    // of a bracketed paste are dropped (paste_markers.hpp); in the background
+    // of it, the run stops until it is brought to the foreground, as any
+    // reader there does (terminal_guard.hpp). A terminal that goes away
     // ends the run as its hangup does, by SIGHUP; with SIGHUP ignored, it is
     // the end of the input.
     static raw_block read_input(std::span<char> into) noexcept;
@@ -52,6 +55,7 @@ public:
 
 private:
     int tty_ = -1;  // the controlling terminal; -1: none
+    bool owns_tty_ = false;  // opened for the console, not a standard stream
     bool entry_typed_ = false;
     bool can_clear_ = false;
     std::optional<posix::terminal_guard> entry_guard_;  // while the entry is typed
