@@ -38,11 +38,18 @@ exit_status lost(output& out) noexcept {
 // on it is read and dropped, a block at a time and in constant memory, so
 // that it neither ends the key wait nor reaches the shell after the run
 // (with no key wait, as under setsid). Nothing after the line's end is read,
-// which at a terminal is the next line, not yet typed; `unread` empty is an
-// entry that ended with the input.
-void drop_rest_of_line(std::span<const char> unread, byte_source& input) noexcept {
-    while (!unread.empty() && std::memchr(unread.data(), '\n', unread.size()) == nullptr) {
+// which at a terminal is the next line, not yet typed; nor after the input's
+// end, where a terminal would wait for more.
+void drop_rest_of_line(const read_result& entry, byte_source& input) noexcept {
+    if (entry.input_ended) {
+        return;
+    }
+    std::span<const char> unread = entry.unread;
+    while (unread.empty() || std::memchr(unread.data(), '\n', unread.size()) == nullptr) {
         unread = input.next_block();
+        if (unread.empty()) {
+            return;  // the input ended on the line
+        }
     }
 }
 
@@ -61,7 +68,7 @@ exit_status run_dialogue(console& console, byte_source& input) {
     console.begin_entry();
     const read_result entry = read_weight(input);
     if (console.entry_is_typed() && input.read_error() == 0) {
-        drop_rest_of_line(entry.unread, input);
+        drop_rest_of_line(entry, input);
     }
     console.end_entry();
     std::optional<timbang::verdict> verdict;

@@ -43,6 +43,7 @@ public:
     void skip(std::size_t n) noexcept { pos_ += n; }
 
     std::span<const char> unread() const noexcept { return block_.subspan(pos_); }
+    bool ended() const noexcept { return ended_; }
 
 private:
     bool refill() {
@@ -255,7 +256,7 @@ bool take_word(cursor& in, std::string_view word) {
 }
 
 read_result finish(read_status status, float value, const cursor& in) {
-    return {status, value, in.unread()};
+    return {status, value, in.unread(), in.ended()};
 }
 
 // After a sign, at an 'I' or an 'N': the infinity or the NaN of that sign.

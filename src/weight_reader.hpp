@@ -42,8 +42,14 @@ struct read_result {
     read_status status;
     float value;  // the number read; 0 unless status is number
     // What is left unread of the block the reader stopped in, beginning with
-    // the byte it could not use; the source holds the rest.
+    // the byte it could not use; the source holds the rest. Empty when the
+    // reader stopped at a block's end, which need not be the input's end.
     std::span<const char> unread;
+    // Whether the reader met the end of the input: then nothing follows.
+    // Otherwise the input may go on past `unread`: a word is over at its
+    // last letter and a block may end right after it, where only the next
+    // block can tell.
+    bool input_ended;
 };
 
 read_result read_weight(byte_source& in) noexcept;

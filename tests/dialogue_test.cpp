@@ -219,29 +219,35 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
 }
 
 TEST(Dialogue, TypedAtATerminalTheEntryTakesItsWholeLine) {
-    // One byte a block, so that what is left shows exactly where reading
-    // stopped: at a terminal, right after the entry's line end, however long
-    // the line; from a file, at the byte after the number.
+    // Mostly one byte a block, so that what is left shows exactly where
+    // reading stopped: at a terminal, right after the entry's line end,
+    // however long the line; from a file, at the byte after the number. A
+    // word read to its last letter stops at a block's end, which is no end
+    // of the input.
     const std::string long_line = "65" + std::string(600, ' ') + "echo INJECTED\n";
     const struct {
         const char* what;
         place where;
         std::string typed;
+        std::size_t block;
         std::string left;
         int end_answers;  // more than one: the source was asked again after its end
     } rows[] = {
-        {"the rest of the line", at_terminal, "72.5 kg\nnext\n", "next\n", 0},
-        {"a line far longer than a block", at_terminal, long_line + "next\n", "next\n", 0},
-        {"the number's own line end", at_terminal, "65\nnext\n", "next\n", 0},
-        {"the line of an entry with no number", at_terminal, "abc def\nnext\n", "next\n", 0},
-        {"an entry that ends with the input", at_terminal, "65", "", 1},
-        {"a line that ends with the input", at_terminal, "65 kg", "", 1},
-        {"from a file, nothing after the number", files_at_terminal, "65 kg\nnext\n", "kg\nnext\n", 0},
+        {"the rest of the line", at_terminal, "72.5 kg\nnext\n", 1, "next\n", 0},
+        {"a line far longer than a block", at_terminal, long_line + "next\n", 1, "next\n", 0},
+        {"the number's own line end", at_terminal, "65\nnext\n", 1, "next\n", 0},
+        {"the line of an entry with no number", at_terminal, "abc def\nnext\n", 1, "next\n", 0},
+        {"an entry that ends with the input", at_terminal, "65", 1, "", 1},
+        {"a line that ends with the input", at_terminal, "65 kg", 1, "", 1},
+        {"a word that ends a block", at_terminal, "+INF kg\nnext\n", 4, "next\n", 0},
+        {"a word that ends a block, a negative one", at_terminal, "-NAN ab\nnext\n", 4, "next\n", 0},
+        {"a word that ends the input", at_terminal, "+INF", 4, "", 1},
+        {"from a file, nothing after the number", files_at_terminal, "65 kg\nnext\n", 1, "kg\nnext\n", 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         recording_console console(row.where);
-        testing::string_source entry(row.typed, 1);
+        testing::string_source entry(row.typed, row.block);
         static_cast<void>(run_dialogue(console, entry));
         EXPECT_EQ(entry.rest(), row.left);
         EXPECT_EQ(entry.end_answers(), row.end_answers);

@@ -141,6 +141,12 @@ start_shell() {
     wait_until 'the shell' screen_has '$'
     type_line "cd '$run'"
 }
+# The same with SIGTTIN, SIGTTOU and SIGTSTP at their defaults, as a login
+# leaves them: tmux starts its panes with some of them ignored, and a shell
+# passes on what it found ignored to the programs it runs.
+start_login_shell() {
+    start_shell perl -e '$SIG{$_} = q(DEFAULT) for qw(TTIN TTOU TSTP); exec @ARGV or die' -- "${@:-dash}"
+}
 # The program as a command line, noting its PID.
 program_line() { printf '%s' "dash -c 'echo \$\$ >pid; exec \"\$@\"' timbang $TIMBANG"; }
 type_line() {
@@ -233,8 +239,13 @@ prompt_drawn() {
     [ "${at%% *}" = 32 ] && screen_has 'Masukkan berat anda dalam (cm):'
 }
 # The wait has begun once the terminal is raw: the program sets it raw, and
-# drops what was typed before, in one step.
-wait_for_key_wait() { wait_until 'the key wait' raw_mode; }
+# drops what was typed before, in one step. It takes a key once the input has
+# been quiet for 200 ms, counted from there: a key sent sooner would be
+# dropped as part of what came before.
+wait_for_key_wait() {
+    wait_until 'the key wait' raw_mode
+    sleep 0.3
+}
 wait_for_end() { wait_until 'the end of the run' ended; }
 
 # Fails unless the run ended with status $1, the terminal as it was before,
@@ -653,14 +664,16 @@ ROWS
     done
 }
 
-@test "SIGTTOU ignored, a run in the background: no wait, and the shell's next command echoes with its settings" {
+@test "SIGTTIN and SIGTTOU ignored, a run in the background: no wait, and the shell's next command echoes with its settings" {
+    # The run can then neither be stopped as a reader in the background nor
+    # take the terminal from the shell.
     printf '65\n' >"$dir/in"
     for shell in dash 'bash --norc --noprofile'; do
         echo "shell: $shell"
         # shellcheck disable=SC2086
-        start_shell $shell
+        start_login_shell $shell
         note_settings before
-        type_line "trap '' TTOU"
+        type_line "trap '' TTIN TTOU"
         type_line "$(program_line) <'$dir/in' >/dev/null &"
         wait_until 'the PID' has_pid
         wait_until 'the end of the run' gone
@@ -938,4 +951,164 @@ ROWS
     wait_until 'the end of the run' gone
     note_settings after
     same_settings before after
+}
+
+# Whether the shell's jobs report the run as stopped for input from the
+# terminal, as `cat &` is; bash says only that it is stopped.
+stopped_for_input() {
+    local report='Stopped (tty input)'
+    case $shell in bash*) report=Stopped ;; esac
+    stopped && jobs_report "$report"
+}
+# Brings the run to the foreground, types 65 at it and presses a key at the
+# wait; then the shell says how it ended.
+fg_and_weigh() {
+    type_line fg
+    wait_until "the entry's mode" entry_mode
+    keys 65 Enter
+    wait_until 'the verdict' screen_has '!! Keputusanya  Boleh tahan aa'
+    wait_for_key_wait
+    keys x
+    wait_until 'the end of the run' gone
+    type_line 'echo "ended $?"'
+    wait_until 'the status' screen_has 'ended 0'
+    screen_lacks 'gagal membaca'
+}
+
+@test "at a login shell, a run in the background stops as a reader there, and fg goes on with the entry" {
+    while IFS='|' read -r shell before; do
+        echo "shell: $shell, before: $before"
+        # shellcheck disable=SC2086
+        start_login_shell $shell
+        note_settings before
+        [ -z "$before" ] || type_line "$before"
+        type_line "$(program_line) &"
+        wait_until 'the PID' has_pid
+        wait_until 'the stop' stopped
+        # A command typed at the shell meanwhile is the shell's.
+        type_line 'echo "ne""xt"'
+        wait_until 'the echo' eval 'screen | grep -qx next'
+        wait_until "the shell's report" stopped_for_input
+        fg_and_weigh
+        note_settings after
+        same_settings before after
+    done <<'ROWS'
+dash|
+dash|trap '' TTOU
+bash --norc --noprofile|
+bash --norc --noprofile|trap '' TTOU
+ROWS
+}
+
+@test "at a login shell, a run stopped in the entry and sent on in the background stops again, and fg goes on" {
+    for shell in dash 'bash --norc --noprofile'; do
+        echo "shell: $shell"
+        # shellcheck disable=SC2086
+        start_login_shell $shell
+        note_settings before
+        type_line "$(program_line)"
+        wait_for_prompt
+        keys C-z
+        wait_until 'the stop' stopped
+        wait_until "the shell's report" screen_has 'Stopped'
+        type_line bg
+        # Continued in the background, it stops at once, before a command
+        # typed at the shell can meet it reading.
+        type_line 'echo "ne""xt"'
+        wait_until 'the echo' eval 'screen | grep -qx next'
+        wait_until "the shell's report" stopped_for_input
+        fg_and_weigh
+        note_settings after
+        same_settings before after
+    done
+}
+
+@test "at a login shell, a run that reaches the key wait in the background stops there, and fg waits for the key" {
+    printf '65\n' >"$dir/in"
+    while IFS='|' read -r shell before; do
+        echo "shell: $shell, before: $before"
+        # shellcheck disable=SC2086
+        start_login_shell $shell
+        note_settings before
+        [ -z "$before" ] || type_line "$before"
+        type_line "$(program_line) <'$dir/in' &"
+        wait_until 'the PID' has_pid
+        wait_until 'the thank-you' screen_has 'Terima Kasih Kerana Menggunakan Program ini :)'
+        wait_until "the shell's report" stopped_for_input
+        type_line fg
+        wait_for_key_wait
+        keys x
+        wait_until 'the end of the run' gone
+        expect_screen '$' '2 0'
+        type_line 'echo "ended $?"'
+        wait_until 'the status' screen_has 'ended 0'
+        note_settings after
+        same_settings before after
+    done <<'ROWS'
+dash|
+dash|trap '' TTOU
+bash --norc --noprofile|
+bash --norc --noprofile|trap '' TTOU
+ROWS
+}
+
+@test "a paste larger than the terminal's buffer: its rest does not end the wait, a key after it does" {
+    # 1,370 lines of 65, 4,110 bytes: more than the terminal holds, so that
+    # the rest arrives once the wait has begun.
+    perl -e 'print "65\n" x 1370' >"$dir/paste"
+    [ "$(wc -c <"$dir/paste")" -eq 4110 ]
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run
+        wait_for_prompt
+        tmux_ load-buffer -b paste "$dir/paste"
+        tmux_ paste-buffer -b paste -t "$pane"
+        wait_for_key_wait
+        sleep 0.5
+        not_ended
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done
+}
+
+@test "what a crashed program leaves: a terminal made raw without IEXTEN, bracketed paste on; the entry as at a shell's line" {
+    # Ctrl-W erases the word before it; the paste's markers are no part of
+    # the entry.
+    while IFS='|' read -r state typing; do
+        echo "left: $state, typed: $typing"
+        before_run=$state
+        start_run
+        wait_until 'the prompt' joined_screen_has 'Masukkan berat anda dalam (cm): '
+        wait_until "the entry's mode" entry_mode
+        eval "$typing"
+        wait_until 'the verdict' joined_screen_has '!! Keputusanya  Boleh tahan aa'
+        wait_for_key_wait
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done <<'ROWS'
+stty raw -echo -iexten|keys abc C-w 6 5 Enter
+stty raw -echo -iexten|keys 6 C-v 5 Enter
+printf '\033[?2004h'|printf 65 >"$dir/65"; tmux_ load-buffer -b p "$dir/65"; tmux_ paste-buffer -p -b p -t "$pane"; keys Enter
+printf '\033[?2004h'|printf 6 >"$dir/6"; tmux_ load-buffer -b p "$dir/6"; tmux_ paste-buffer -p -b p -t "$pane"; keys 5 Enter
+ROWS
+}
+
+@test "with no descriptor left to open the terminal (ulimit -n 3), the key wait and the clear use a standard stream" {
+    in_front="sh -c 'ulimit -n 3 && exec \"\$@\"' sh"
+    for shell in dash bash; do
+        echo "shell: $shell"
+        script_shell=$shell
+        start_run_to_key_wait
+        sleep 0.3
+        not_ended
+        keys x
+        wait_for_end
+        check_end 0
+        expect_cleared
+    done
 }

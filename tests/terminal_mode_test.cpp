@@ -32,9 +32,16 @@ termios raw() {
     return t;
 }
 
+// What cfmakeraw() (and Python's tty.setraw) leaves: IEXTEN off as well.
+termios made_raw() {
+    termios t = raw();
+    t.c_lflag = ECHOE | ECHOK;
+    return t;
+}
+
 TEST(TerminalMode, TheEntryEditsAndEchoesTheLineAndTouchesNothingElse) {
     const termios given = with_mode(raw(), entry_mode);
-    EXPECT_EQ(given.c_lflag & (ICANON | ECHO | ECHOE | ISIG), tcflag_t{ICANON | ECHO | ECHOE | ISIG});
+    EXPECT_EQ(given.c_lflag & (ICANON | ECHO | ECHOE | ISIG | IEXTEN), tcflag_t{ICANON | ECHO | ECHOE | ISIG | IEXTEN});
     EXPECT_EQ(given.c_iflag & (ICRNL | IGNCR | INLCR), tcflag_t{ICRNL});
     // Output, MIN and TIME as they were.
     EXPECT_EQ(given.c_oflag, raw().c_oflag);
@@ -43,6 +50,12 @@ TEST(TerminalMode, TheEntryEditsAndEchoesTheLineAndTouchesNothingElse) {
     // A terminal in that state already needs nothing.
     EXPECT_TRUE(agree(with_mode(cooked(), entry_mode), cooked(), entry_mode));
     EXPECT_FALSE(agree(given, raw(), entry_mode));
+
+    // Left as cfmakeraw() leaves it: the word erase and the literal next key
+    // work in the entry, and are off again afterwards.
+    const termios from_made_raw = with_mode(made_raw(), entry_mode);
+    EXPECT_NE(from_made_raw.c_lflag & IEXTEN, tcflag_t{0});
+    EXPECT_EQ(put_back(from_made_raw, from_made_raw, made_raw(), entry_mode).c_lflag, made_raw().c_lflag);
 }
 
 TEST(TerminalMode, PutsBackOnlyWhatStillHasTheValueItGave) {

@@ -21,12 +21,13 @@ struct outcome {
     float value;
     std::string unread;
     int end_answers;
+    bool input_ended;
 };
 
 outcome read_all(const std::string& input, std::size_t block) {
     string_source source(input, block);
     const read_result r = read_weight(source);
-    outcome o{r.status, r.value, std::string(r.unread.begin(), r.unread.end()), 0};
+    outcome o{r.status, r.value, std::string(r.unread.begin(), r.unread.end()), 0, r.input_ended};
     o.unread += source.rest();
     o.end_answers = source.end_answers();
     return o;
@@ -155,12 +156,43 @@ TEST_P(ReadWeight, ReadsEachEntryAndStopsWhereItMust) {
         }
         EXPECT_EQ(got.unread, input.substr(mark));
         EXPECT_LE(got.end_answers, 1) << "asked again for input after it had ended";
+        EXPECT_EQ(got.input_ended, got.end_answers == 1);
     }
 }
 
 // Blocks of one byte put a block boundary between every two bytes.
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ReadWeight, ::testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{512}),
                          [](const auto& param_info) { return "block_" + std::to_string(param_info.param); });
+
+// An entry that ends exactly where its block does: whether the input goes on
+// is for the next block to tell, not for the empty rest of this one. A word
+// is over at its last letter; a decimal looks one byte further, into the
+// next block.
+TEST(ReadWeightAtABlocksEnd, TellsWhetherTheInputGoesOn) {
+    constexpr std::size_t block = 512;
+    const struct {
+        std::string entry;
+        std::uint32_t bits;
+    } rows[] = {
+        {"+INF", 0x7F800000}, {"-INF", 0xFF800000}, {"+NAN", 0x7FC00000}, {"-NAN", 0xFFC00000},
+        {"65", 0x42820000},   {"-7.5", 0xC0F00000}, {"1e2", 0x42C80000},
+    };
+    for (const auto& row : rows) {
+        for (const std::string after : {"\n", " kg\n", ""}) {
+            const std::string input = std::string(block - row.entry.size(), ' ') + row.entry + after;
+            SCOPED_TRACE(input.substr(block - row.entry.size()));
+            const outcome got = read_all(input, block);
+            EXPECT_EQ(got.status, number);
+            EXPECT_EQ(bits(got.value), row.bits) << std::hex << bits(got.value);
+            EXPECT_EQ(got.unread, after);
+            // Ended only where the reader looked past the last byte and found nothing.
+            EXPECT_EQ(got.input_ended, got.end_answers == 1);
+            if (!after.empty()) {
+                EXPECT_FALSE(got.input_ended);
+            }
+        }
+    }
+}
 
 // Entries of a few MiB: the reader keeps no more of them than it needs.
 TEST(ReadWeightLong, ReadsHugeEntries) {

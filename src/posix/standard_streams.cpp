@@ -4,11 +4,16 @@
 // its hangup does. Typed at a terminal, the entry is read through the
 // entry's guard (system_console.cpp), in the entry's mode.
 #include "descriptors.hpp"
+#include "paste_markers.hpp"
 #include "system_console.hpp"
 #include "terminal_guard.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <utility>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -80,15 +85,13 @@ void posix::end_as_hangup(terminal_guard* guard) noexcept {
     }
 }
 
-// Nothing to read yet is waited for, however the descriptor or the terminal
-// was left (non-blocking; non-canonical with a MIN of 0). A closed standard
-// input, or one open only for writing (as nohup leaves it), is the end of the
-// input. A terminal that goes away ends the run as its hangup does, by
-// SIGHUP; with SIGHUP ignored, it is the end of the input. Whether the input
-// is a terminal was noted at the start, before any hangup: a terminal that
-// has hung up no longer says that it is one.
-raw_block system_console::read_input(std::span<char> into) noexcept {
-    posix::terminal_guard* const guard = entry_guard_ ? &*entry_guard_ : nullptr;
+namespace {
+
+// The standard input's next raw bytes, as read_input promises them, paste
+// markers and all. `from_terminal`: the input is a terminal, as noted at the
+// start, before any hangup (a terminal that has hung up no longer says that
+// it is one); `guard`: the entry's guard, while the entry is typed there.
+raw_block read_raw(std::span<char> into, bool from_terminal, posix::terminal_guard* guard) noexcept {
     for (;;) {
         if (guard != nullptr) {
             wait_for_entry(*guard);
@@ -114,6 +117,11 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
                 posix::end_as_hangup(guard);
                 return {};  // SIGHUP ignored: the run goes on without its terminal
             }
+            // Put in the background between the guard's look and the read:
+            // stopped as a reader there, it reads again once continued.
+            if (error == EIO && guard != nullptr && guard->stop_if_in_background()) {
+                continue;
+            }
             // Non-canonical with a MIN of 0, nothing typed yet (a terminal
             // the entry's mode could not be given); Ctrl-D ends no input in
             // that mode.
@@ -128,6 +136,48 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
             return {};  // the end; or a closed input, or one open only for writing (nohup)
         }
         return {0, error};
+    }
+}
+
+}  // namespace
+
+// Nothing to read yet is waited for, however the descriptor or the terminal
+// was left (non-blocking; non-canonical with a MIN of 0). A closed standard
+// input, or one open only for writing (as nohup leaves it), is the end of the
+// input. From a terminal, the markers of a bracketed paste are dropped
+// (paste_markers.hpp); in the background of it, the run stops until it is
+// brought to the foreground, as any reader there does (terminal_guard.hpp).
+// A terminal that goes away ends the run as its hangup does, by SIGHUP; with
+// SIGHUP ignored, it is the end of the input.
+raw_block system_console::read_input(std::span<char> into) noexcept {
+    posix::terminal_guard* const guard = entry_guard_ ? &*entry_guard_ : nullptr;
+    if (!entry_typed_) {
+        return read_raw(into, entry_typed_, guard);
+    }
+    // Typed at a terminal, the paste markers go. The start of one at the end
+    // of a read waits for the next; an end met meanwhile, for the read after
+    // the held bytes, which were no marker then.
+    for (;;) {
+        if (end_after_held_) {
+            const raw_block ended = *end_after_held_;
+            end_after_held_.reset();
+            return ended;
+        }
+        std::copy_n(held_.data(), held_size_, into.data());
+        const raw_block got = read_raw(into.subspan(held_size_), entry_typed_, guard);
+        if (got.size == 0) {
+            if (held_size_ == 0) {
+                return got;
+            }
+            end_after_held_ = got;
+            return {std::exchange(held_size_, 0), 0};
+        }
+        const posix::paste_text text = posix::drop_paste_markers(into.first(held_size_ + got.size));
+        std::copy_n(into.data() + text.size, text.held, held_.data());
+        held_size_ = text.held;
+        if (text.size > 0) {
+            return {text.size, 0};
+        }
     }
 }
 

@@ -31,14 +31,73 @@ namespace {
 
 using readiness = posix::terminal_guard::readiness;
 
-// Reads one key: its first byte, then whatever follows it at once, since a
-// terminal sends an arrow, a function key or a non-ASCII character as several
-// bytes. Left unread, those would land on the shell's next command line.
-// False when no key came.
+// How long the input must have been quiet before the wait takes a key: what
+// arrives sooner belongs to what came before the wait. A paste larger than
+// the terminal's buffer goes on arriving after the wait has begun, in pieces
+// whose gaps are the terminal's and the machine's delays, a few milliseconds
+// and tens on a busy machine; keys typed ahead, or Enter held down, arrive
+// the same way. 200 ms is well above those gaps and below what anyone takes
+// to see the thank-you and press a key.
+constexpr long quiet_ns = 200'000'000;
+
+long ns_since(const timespec& then) noexcept {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - then.tv_sec) * 1'000'000'000L + (now.tv_nsec - then.tv_nsec);
+}
+
+// Reads and drops what arrives until the terminal has had no input for
+// quiet_ns. False when the terminal is gone or cannot be had.
+bool drop_until_quiet(int fd, posix::terminal_guard& guard) noexcept {
+    std::array<char, 256> dropped{};
+    timespec last{};
+    clock_gettime(CLOCK_MONOTONIC, &last);
+    for (;;) {
+        // At the start (which drops what was typed before), and after the
+        // run was stopped and continued, when the quiet is counted afresh.
+        if (!guard.hold()) {
+            return false;
+        }
+        const long left = quiet_ns - ns_since(last);
+        if (left <= 0) {
+            return true;
+        }
+        const timespec rest{0, left};
+        const readiness state = guard.wait(&rest);
+        if (state == readiness::failed) {
+            return false;
+        }
+        if (state == readiness::interrupted) {
+            clock_gettime(CLOCK_MONOTONIC, &last);
+        } else if (state == readiness::ready) {
+            // Seen only after the quiet was over (a busy machine woke the run
+            // late): when it came is unknown, and a key is the likelier.
+            if (ns_since(last) >= quiet_ns) {
+                return true;
+            }
+            const ssize_t got = read(fd, dropped.data(), dropped.size());
+            if (got > 0 || (got < 0 && errno == EIO && guard.stop_if_in_background())) {
+                clock_gettime(CLOCK_MONOTONIC, &last);
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return false;  // the terminal is gone
+            }
+        }
+    }
+}
+
+// Reads one key, once the input has been quiet: its first byte, then
+// whatever follows it at once, since a terminal sends an arrow, a function
+// key or a non-ASCII character as several bytes. Left unread, those would
+// land on the shell's next command line. False when no key came.
 bool read_one_key(int fd, posix::terminal_guard& guard) noexcept {
     std::array<char, 64> bytes{};
+    bool quiet = false;
     for (;;) {
-        // At the start, and after the run was stopped and continued.
+        if (!quiet && !drop_until_quiet(fd, guard)) {
+            return false;
+        }
+        quiet = true;
+        // After the run was stopped and continued: the mode again.
         if (!guard.hold()) {
             return false;
         }
@@ -46,10 +105,17 @@ bool read_one_key(int fd, posix::terminal_guard& guard) noexcept {
         if (state == readiness::failed) {
             return false;
         }
+        if (state == readiness::interrupted) {
+            quiet = false;  // stopped and continued: the quiet afresh
+        }
         if (state == readiness::ready) {
             const ssize_t got = read(fd, bytes.data(), bytes.size());
             if (got > 0) {
                 break;
+            }
+            if (got < 0 && errno == EIO && guard.stop_if_in_background()) {
+                quiet = false;  // put in the background since the guard looked
+                continue;
             }
             if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 return false;  // the terminal is gone: no key will come
@@ -67,9 +133,7 @@ bool read_one_key(int fd, posix::terminal_guard& guard) noexcept {
     timespec first{};
     clock_gettime(CLOCK_MONOTONIC, &first);
     for (;;) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long left = rest_ns - ((now.tv_sec - first.tv_sec) * 1'000'000'000L + (now.tv_nsec - first.tv_nsec));
+        const long left = rest_ns - ns_since(first);
         if (left <= 0) {
             return true;
         }
@@ -78,6 +142,19 @@ bool read_one_key(int fd, posix::terminal_guard& guard) noexcept {
             return true;
         }
     }
+}
+
+// The first standard stream that is the controlling terminal, open for
+// reading and writing (the key and the clear), or -1. tcgetpgrp answers only
+// for the controlling terminal.
+int standard_stream_at_terminal() noexcept {
+    for (const int fd : {STDERR_FILENO, STDIN_FILENO, STDOUT_FILENO}) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1 && (flags & O_ACCMODE) == O_RDWR && tcgetpgrp(fd) != -1) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -94,6 +171,12 @@ system_console::system_console() noexcept {
         close(tty);
         tty = moved;
     }
+    owns_tty_ = tty >= 0;
+    if (tty < 0) {
+        // Not to be opened (no descriptor left: `ulimit -n 3`): a standard
+        // stream that is the terminal will do, as it does for less.
+        tty = standard_stream_at_terminal();
+    }
     tty_ = tty;
     entry_typed_ = isatty(STDIN_FILENO) != 0;
     const char* term = std::getenv("TERM");
@@ -102,7 +185,7 @@ system_console::system_console() noexcept {
 }
 
 system_console::~system_console() {
-    if (tty_ >= 0) {
+    if (owns_tty_) {
         close(tty_);
     }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace timbang::posix {
@@ -215,7 +216,28 @@ terminal_guard::~terminal_guard() {
     sigprocmask(SIG_SETMASK, &state.outside, nullptr);
 }
 
+bool terminal_guard::stop_if_in_background() noexcept {
+    const pid_t foreground = tcgetpgrp(state.fd);
+    const bool ttin_stops = sigismember(&state.taken, SIGTTIN) == 1 && sigismember(&state.outside, SIGTTIN) == 0;
+    if (foreground == -1 || foreground == getpgrp() || !ttin_stops) {
+        return false;
+    }
+    const std::sig_atomic_t continues = state.continues;
+    // To the whole group, as the kernel sends it on a read from the
+    // background: the others in the job (`timbang | tee log &`) stop with it.
+    kill(0, SIGTTIN);
+    // Pending, and let through at once: its handler stops the run, and
+    // returns once it is continued. In an orphaned group the stop is dropped,
+    // and the handler returns at once, with no continue.
+    sigsuspend(&state.outside);
+    return state.continues != continues;
+}
+
 bool terminal_guard::hold() noexcept {
+    // A run in the background waits here, stopped, until it is brought to
+    // the foreground; `bg` only stops it again.
+    while (stop_if_in_background()) {
+    }
     if (state.held != 0 && state.continues == state.continues_seen) {
         return true;
     }
@@ -230,6 +252,8 @@ bool terminal_guard::hold() noexcept {
         sigaddset(&ttou, SIGTTOU);
     }
     for (;;) {
+        while (stop_if_in_background()) {
+        }
         // With SIGTTOU ignored or blocked since the run began (`trap '' TTOU`),
         // the settings would take from the background at once, and leave the
         // shell's next command line in the mode: only the foreground may give

@@ -6,8 +6,9 @@
 // (tcgetattr, tcsetattr, sigaction, sigprocmask, raise) and the pure
 // functions of terminal_mode.hpp, and touch only the guard's own state. The
 // guard's signals are blocked in the main line for as long as the guard is
-// in force, and let through only inside wait(), atomically with the waiting:
-// a handler never runs in the middle of the program's own code, and the
+// in force, and let through only inside wait(), atomically with the waiting,
+// and in the stop of a run in the background (stop_if_in_background()): a
+// handler never runs in the middle of the program's own code, and the
 // main line changes the guard's state only with them blocked, so that a
 // handler never sees it half written. Nothing else in the program has to be
 // safe against a handler.
@@ -25,6 +26,15 @@
 //   - ignored when the guard began (as under nohup) stays ignored.
 // SIGKILL, and the two signals that the C library keeps for its threads
 // (32 and 33 on Linux), cannot be caught: they leave the terminal as it is.
+//
+// In the background of its terminal the run stops before it reads it, as any
+// reader there does (`cat &`): the kernel would answer the read with an error
+// instead, as the guard blocks SIGTTIN, so the guard stops the run itself, by
+// SIGTTIN to its group, wherever it is about to read (hold()), and after a
+// read that failed so (stop_if_in_background()). Brought to the foreground,
+// it gives the mode and reads on. Only a run that cannot be stopped (SIGTTIN
+// ignored or blocked when the guard began, or a group that no shell will
+// continue) is left to the read's error.
 //
 // Putting the settings back never stops the process: SIGTTOU is blocked
 // while they are put back, so that a run in the background is let through
@@ -58,6 +68,13 @@ public:
     // with SIGTTOU ignored or blocked, where setting it would take the
     // terminal from the shell that has it.
     [[nodiscard]] bool hold() noexcept;
+
+    // In the background of the terminal, stops the run as a read there stops
+    // any reader: SIGTTIN to its process group, let through here. True when
+    // the run was stopped and has been continued, and may try again; false
+    // in the foreground, on a terminal that is not the run's controlling one,
+    // and where no stop came (SIGTTIN ignored or blocked, an orphaned group).
+    [[nodiscard]] bool stop_if_in_background() noexcept;
 
     enum class readiness { ready, timed_out, interrupted, failed };
 

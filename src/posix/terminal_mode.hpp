@@ -36,13 +36,16 @@ struct terminal_mode {
 // ICANON: the line is edited (erase, kill) and handed over whole at its end,
 // whatever MIN and TIME say. ECHO, ECHOE, ECHOK: what is typed is shown, and
 // an erased character or line disappears from the screen. ISIG: Ctrl-C and
-// Ctrl-\ end the run, Ctrl-Z stops it, as at any command. ICRNL on, IGNCR and
-// INLCR off: Enter, which sends a carriage return, ends the line.
+// Ctrl-\ end the run, Ctrl-Z stops it, as at any command. IEXTEN: Ctrl-W
+// erases a word, Ctrl-V takes the next key as it is and Ctrl-R shows the
+// line again, as at a shell's command line; cfmakeraw() turns it off, and
+// those keys would then land in the line. ICRNL on, IGNCR and INLCR off:
+// Enter, which sends a carriage return, ends the line.
 //
 // TCSANOW: keys typed ahead of the prompt are part of the entry.
 inline constexpr terminal_mode entry_mode{
-    ICRNL | IGNCR | INLCR, ICRNL, ICANON | ECHO | ECHOE | ECHOK | ISIG, ICANON | ECHO | ECHOE | ECHOK | ISIG,
-    false, 0, 0, TCSANOW};
+    ICRNL | IGNCR | INLCR, ICRNL, ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN,
+    ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN, false, 0, 0, TCSANOW};
 
 // The key wait: one key, not echoed, every key a key.
 //
