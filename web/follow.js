@@ -10,7 +10,10 @@
 //   that a prompt's line reads from its start, and otherwise as far as shows
 //   the cursor and a few cells after it. The page scrolls up or down only
 //   when the cursor's row has moved out of what is seen of it, as far as
-//   shows the row, and the Enter button under it where that is shown.
+//   shows the row, and the Enter button under it where that is shown. When
+//   the run has ended, the page scrolls instead as far as shows what is to be
+//   read and used then (reveal): the line under the screen, and the control
+//   with the focus first where not both fit.
 // - The Enter button, where it is shown (a touch screen, while a line is
 //   read), stands next to the entry: under the cursor's row, or over it where
 //   there is no room under it, and always within what is seen of the page,
@@ -33,6 +36,7 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     let held = null;          // the field's place under the pointer, or null
     let last_cursor = '';     // the cursor's place when the frame last followed it
     let pending = false;
+    let revealed = null;      // what to bring into view at the next frame
 
     const follow = () => {
         pending = false;
@@ -45,7 +49,15 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         last_cursor = at;
         if (moved) {
             scroll_to(cursor);
-            scroll_page_to(cursor);
+            if (revealed === null) {
+                scroll_page_to(cursor);
+            }
+        }
+        if (revealed !== null) {
+            for (const element of revealed) {
+                element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+            }
+            revealed = null;
         }
         const button = enter.hidden ? null : place_of_enter(cursor.getBoundingClientRect());
         const [left, top] = held ?? [cursor.offsetLeft, cursor.offsetTop];
@@ -89,8 +101,9 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         }
     };
 
-    // The button's place in the page (its containing block is the page's
-    // own), or null where it is not laid out (no touch screen).
+    // The button's place in its containing block (the controls under the
+    // screen), worked out in the page's coordinates, or null where it is not
+    // laid out (no touch screen).
     const place_of_enter = (cell) => {
         const width = enter.offsetWidth;
         const height = enter.offsetHeight;
@@ -111,9 +124,10 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         // Within the frame's width as far as it is seen, at the cursor's left.
         const left_most = Math.max(view.pageLeft, seen.left + x) + gap;
         const right_most = Math.min(view.pageLeft + view.width, seen.right + x) - gap - width;
+        const block = enter.offsetParent.getBoundingClientRect();
         return {
-            left: Math.round(clamp(cell.left + x, left_most, Math.max(left_most, right_most))),
-            top: Math.round(clamp(top, top_most, Math.max(top_most, bottom_most))),
+            left: Math.round(clamp(cell.left + x, left_most, Math.max(left_most, right_most)) - block.left - x),
+            top: Math.round(clamp(top, top_most, Math.max(top_most, bottom_most)) - block.top - y),
         };
     };
 
@@ -134,6 +148,12 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     return {
         // The screen drawn, or the Enter button shown or hidden.
         schedule,
+        // `element` brought into view at the next frame, rather than the
+        // cursor's row, and then `control` within it, where given.
+        reveal(element, control = null) {
+            revealed = control === null ? [element] : [element, control];
+            schedule();
+        },
         // The field under the pointer at once, at (left, top) of the frame's
         // content: the menu that the press opens is the field's.
         hold_field(left, top) {

@@ -13,7 +13,10 @@
 // it cannot run. The line under the screen (#status, a live region that is
 // always there) says that a key, or a tap, is awaited while the program waits
 // for one, and when a run ends its exit status (with data-status) and how to
-// start the next: the button #again, which then has the focus. What the
+// start the next: the button #again, which then has the focus, both brought
+// into view. Where the program's instance cannot be made, or the run stops in
+// an error, the line says so with the browser's reason, and no run follows;
+// the frame stays grey. What the
 // program writes is said in #log (web/screen.js). The hidden field of the
 // keys (#keys) is named by the prompt the program wrote before it read, and
 // at the key wait by the line under the screen. On a touch screen an Enter
@@ -29,7 +32,8 @@ import { keyboard } from './keyboard.js';
 import { follow_cursor } from './follow.js';
 import { handle_focus_and_pointer } from './focus.js';
 import { make_page_console } from './page_console.js';
-import { key_awaited, run_ended } from './texts.js';
+import { reason_of } from './program.js';
+import { cannot_run, key_awaited, run_ended } from './texts.js';
 
 export function starting_attribute(search) {
     const warna = new URLSearchParams(search).get('warna');
@@ -81,6 +85,16 @@ export function start_page(start_program) {
     });
 
     const page_console = make_page_console({ screen, keys, field, say_status, show_mode, key_awaited });
+    // No run goes on: the keys reach nothing, and the line under the screen,
+    // with the focus where it leads on, is brought into view.
+    const stop = (text) => {
+        screen.flush();
+        keys.reset();
+        show_mode();
+        focus.set_running(false);
+        say_status(text);
+        follower.reveal(status.parentElement, again.hidden ? null : again);
+    };
     const run = () => {
         keys.reset();
         delete status.dataset.status;
@@ -90,16 +104,14 @@ export function start_page(start_program) {
         start_program({
             page_console,
             onExit: (code) => {
-                screen.flush();
-                show_mode();
                 status.dataset.status = String(code);
                 again.hidden = false;
-                focus.set_running(false);
-                say_status(run_ended(code));
+                stop(run_ended(code));
                 if (may_focus()) {
                     focus.focus_entry();
                 }
             },
+            onFail: (error) => stop(cannot_run.failed(reason_of(error))),
         });
         // The focus once the screen is drawn: focusing lays the page out, and
         // the first screen is laid out once only.

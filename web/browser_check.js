@@ -1,0 +1,38 @@
+// Whether this browser has what the page's scripts and style use, checked
+// before anything else of the page runs.
+//
+// The script is built for ES2017's syntax (cmake/web_page.mjs gives esbuild
+// its target), which every browser with WebAssembly parses: Chrome 57,
+// Firefox 52, Safari 11 and later. Of what the page uses, the features below
+// came later; the oldest browsers that have them all are the ones the page
+// supports (oldest_browsers). Everything else it uses is in every browser with
+// WebAssembly, or is left out where missing (visualViewport, the options of
+// focus(), Uint8Array.fromBase64).
+
+export const oldest_browsers = 'Chrome 86, Edge 86, Firefox 78, Safari 14';
+
+// Each feature by the name the page says it lacks, with its test.
+export const features = [
+    ['Element.replaceChildren', () => typeof Element.prototype.replaceChildren === 'function'],
+    ['queueMicrotask', () => typeof queueMicrotask === 'function'],
+    ['Promise.prototype.finally', () => typeof Promise.prototype.finally === 'function'],
+    // The taps, and the Enter button's press that keeps the focus.
+    ['PointerEvent', () => typeof PointerEvent === 'function'],
+    // The screen's font size, fitted to the window: without them, no
+    // monospace font, and the columns out of line.
+    ['CSS clamp()', () => typeof CSS === 'object' && CSS.supports('width', 'clamp(1px, 2px, 3px)')],
+    // Letters and digits beyond ASCII (web/screen.js).
+    ['RegExp \\p{...}', () => {
+        try {
+            return new RegExp('\\p{L}', 'u').test('\u00e9');
+        } catch {
+            return false;
+        }
+    }],
+];
+
+// The name of the first feature missing, or null where there is none.
+export function missing_feature() {
+    const missing = features.find(([, present]) => !present());
+    return missing ? missing[0] : null;
+}
