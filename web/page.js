@@ -15,8 +15,9 @@
 // for one, and when a run ends its exit status (with data-status) and how to
 // start the next: the button #again, which then has the focus, both brought
 // into view. Where the program's instance cannot be made, or the run stops in
-// an error, the line says so with the browser's reason, and no run follows;
-// the frame stays grey. What the
+// an error, the line says so with the browser's reason, and no run follows:
+// the frame stays grey around what the run wrote, or goes, where no run
+// began. What the
 // program writes is said in #log (web/screen.js). The hidden field of the
 // keys (#keys) is named by the prompt the program wrote before it read, and
 // at the key wait by the line under the screen. On a touch screen an Enter
@@ -111,7 +112,10 @@ export function start_page(start_program) {
                     focus.focus_entry();
                 }
             },
-            onFail: (error) => stop(cannot_run.failed(reason_of(error))),
+            onFail: (error, ran) => {
+                frame.hidden = !ran;
+                stop(cannot_run.failed(reason_of(error)));
+            },
         });
         // The focus once the screen is drawn: focusing lays the page out, and
         // the first screen is laid out once only.

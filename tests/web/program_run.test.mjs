@@ -63,7 +63,7 @@ function run_with(lines, attribute = 0x1e, { program = module, broken = null } =
             run_program(program, {
                 page_console,
                 onExit: (status) => resolve({ screen, events, status }),
-                onFail: (failed) => resolve({ screen, events, failed }),
+                onFail: (failed, ran) => resolve({ screen, events, failed, ran }),
             });
         } catch (error) {
             reject(error);
@@ -127,17 +127,17 @@ const unlinkable = new WebAssembly.Module(Uint8Array.from([0x00, 0x61, 0x73, 0x6
 
 test('an instance that cannot be made, or a run that stops in an error, before or after a pause: its failure, not an exit', async () => {
     const cases = [
-        { name: 'no instance', options: { program: unlinkable }, error: WebAssembly.LinkError, events: [] },
+        { name: 'no instance', options: { program: unlinkable }, error: WebAssembly.LinkError, ran: false, events: [] },
         // The colours to clear in are taken as the run begins.
-        { name: 'an import throws before any pause', options: { broken: 'cursor_attribute' }, error: Error,
+        { name: 'an import throws before any pause', options: { broken: 'cursor_attribute' }, error: Error, ran: true,
             events: [] },
-        { name: 'an import throws after the last pause', options: { broken: 'clear' }, error: Error,
+        { name: 'an import throws after the last pause', options: { broken: 'clear' }, error: Error, ran: true,
             events: ['entry', 'key'] },
     ];
-    for (const { name, options, error, events } of cases) {
+    for (const { name, options, error, ran, events } of cases) {
         const run = await run_with(['65\n'], 0x07, options);
         assert.equal(run.status, undefined, `${name}: no exit`);
         assert.ok(run.failed instanceof error, `${name}: ${run.failed}`);
-        assert.deepEqual(run.events, events, name);
+        assert.deepEqual([run.ran, run.events], [ran, events], name);
     }
 });
