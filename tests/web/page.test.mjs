@@ -1001,6 +1001,15 @@ test("the browser's own zoom: the text fits the window's CSS pixels, as the zoom
         assert.ok(font.css * zoom >= 1.5 * font_at_100, `${font.css * zoom} device pixels against ${font_at_100} at 100%`);
         assert.ok(view.first_cell && view.cursor && view.scrolled === 0,
             `the prompt's line and the entry from the line's start: ${JSON.stringify(view)}`);
+        // And at the run's end, what to read and the button to press in view.
+        await page.keyboard.press('Enter');
+        await mode_is(page, 'key');
+        await page.keyboard.press('KeyK');
+        await run_ended(page);
+        const at_end = await read_until(page, () => layout_now(page), (l) => l.status_seen && l.focus_seen);
+        await shot(page, 'browser-zoom-300-ended');
+        assert.deepEqual([at_end.focus, at_end.focus_seen, at_end.status_seen, at_end.wider], ['again', true, true, false],
+            'at 300%, at the end: Timbang lagi focused, it and the line under the screen in view');
     } finally {
         page.zoom(0);
     }
