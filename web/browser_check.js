@@ -21,10 +21,12 @@ export const features = [
     // The screen's font size, fitted to the window: without them, no
     // monospace font, and the columns out of line.
     ['CSS clamp()', () => typeof CSS === 'object' && CSS.supports('width', 'clamp(1px, 2px, 3px)')],
-    // Letters and digits beyond ASCII (web/screen.js).
+    // Letters and digits beyond ASCII (web/screen.js). Made, not run: a
+    // browser without it refuses the pattern, and running one would build
+    // the Unicode tables that the page otherwise never needs before its prompt.
     ['RegExp \\p{...}', () => {
         try {
-            return new RegExp('\\p{L}', 'u').test('\u00e9');
+            return new RegExp('\\p{ASCII}', 'u') instanceof RegExp;
         } catch {
             return false;
         }

@@ -28,7 +28,7 @@ cannot_run.then((reason) => {
     try {
         start_page(start_program);
     } catch (error) {
-        document.getElementById('frame').dataset.focus = 'no';
+        document.getElementById('frame').hidden = true;
         say(reasons.failed(reason_of(error)));
     }
 });

@@ -90,7 +90,6 @@ export function start_page(start_program) {
     // with the focus where it leads on, is brought into view.
     const stop = (text) => {
         screen.flush();
-        keys.reset();
         show_mode();
         focus.set_running(false);
         say_status(text);
@@ -113,6 +112,8 @@ export function start_page(start_program) {
                 }
             },
             onFail: (error, ran) => {
+                // Whatever the keyboard awaited for the run is not for a later one.
+                keys.reset();
                 frame.hidden = !ran;
                 stop(cannot_run.failed(reason_of(error)));
             },
