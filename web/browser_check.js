@@ -16,8 +16,10 @@ export const features = [
     ['Element.replaceChildren', () => typeof Element.prototype.replaceChildren === 'function'],
     ['queueMicrotask', () => typeof queueMicrotask === 'function'],
     ['Promise.prototype.finally', () => typeof Promise.prototype.finally === 'function'],
-    // The taps, and the Enter button's press that keeps the focus.
-    ['PointerEvent', () => typeof PointerEvent === 'function'],
+    // The taps, and the Enter button's press that keeps the focus. Asked of
+    // the window: naming the interface would have Chromium make it, a tenth
+    // of a millisecond before the prompt.
+    ['PointerEvent', () => 'PointerEvent' in window],
     // The screen's font size, fitted to the window: without them, no
     // monospace font, and the columns out of line.
     ['CSS clamp()', () => typeof CSS === 'object' && CSS.supports('width', 'clamp(1px, 2px, 3px)')],
