@@ -11,14 +11,15 @@
 //
 // WebKit is driven over WebDriver (tests/web/webdriver.mjs, under xvfb-run),
 // which can neither run a script in the page before the page's own nor start
-// the browser without WebAssembly or JavaScript: there the cases that need
-// it are skipped, saying so, and the others check what the page shows.
+// the browser without WebAssembly or JavaScript: a script that must come
+// first stands first in a copy of the page, the cases without WebAssembly or
+// JavaScript are skipped, saying so, and the others check what the page shows.
 // Exits with 77 (skipped, for CTest) when the browser or puppeteer-core is
 // missing. Each state is polled for, never waited for with a sleep; a
 // screenshot of each is saved in SCREENSHOT_DIR.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, resolve } from 'node:path';
 
 import { launch } from './browsers.mjs';
@@ -113,6 +114,32 @@ async function open_tab(on_browser, url) {
     return { page, errors, response, listened: can.early_scripts };
 }
 
+// A tab at the page with `fn(arg)` run before the page's own script, and
+// errors that no script caught noted in window.uncaught: through the driver
+// where it can, and otherwise (WebDriver) in a copy of the page with the
+// script first in its head, served beside it. close() closes the tab.
+async function with_early_script(fn, arg) {
+    const source = `window.uncaught = [];
+        addEventListener('error', (event) => window.uncaught.push(event.message));
+        addEventListener('unhandledrejection', (event) => window.uncaught.push(String(event.reason)));
+        (${fn})(${JSON.stringify(arg) ?? ''});`;
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    if (can.early_scripts) {
+        await page.evaluateOnNewDocument(source);
+        await page.goto(url_of(servers.plain));
+        return { page, errors, close: () => page.close() };
+    }
+    const copy = resolve(dirname(resolve(page_file)), `early-script-${browser_name}.html`);
+    writeFileSync(copy, readFileSync(page_file, 'utf8').replace('<head>', `<head><script>${source}</script>`));
+    await page.goto(`${servers.plain.url}/${basename(copy)}`);
+    return { page, errors, close: async () => {
+        await page.close();
+        rmSync(copy, { force: true });
+    } };
+}
+
 const status_shown = (page) =>
     page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 15000 });
 const mode_is = (page, mode) =>
@@ -179,16 +206,11 @@ test('in a browser without WebAssembly, the status line says why the program can
     }
 });
 
-test('in a browser without Uint8Array.fromBase64, the page decodes its program with atob, and a weighing runs',
-    { skip: !can.early_scripts && cannot('take it away before the page runs') }, async () => {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
+test('in a browser without Uint8Array.fromBase64, the page decodes its program with atob, and a weighing runs', async () => {
     // As in browsers from before 2025: the decoder is not there at all, and atob decodes.
-    await page.evaluateOnNewDocument(() => {
+    const { page, errors, close } = await with_early_script(() => {
         delete Uint8Array.fromBase64;
     });
-    await page.goto(url_of(servers.plain));
     await mode_is(page, 'line');
     assert.equal(await page.evaluate(() => typeof Uint8Array.fromBase64), 'undefined');
     await page.keyboard.type('65');
@@ -198,7 +220,8 @@ test('in a browser without Uint8Array.fromBase64, the page decodes its program w
     await status_shown(page);
     assert.equal(await page.$eval('#status', (status) => status.dataset.status), '0');
     assert.deepEqual(errors, []);
-    await page.close();
+    assert.deepEqual(await page.evaluate(() => window.uncaught), []);
+    await close();
 });
 
 // What the line said where the page's script does not run shows, once it is
@@ -303,14 +326,9 @@ const after_failure = (page) => page.evaluate(() => ({
     status: document.getElementById('status').dataset.status ?? null,
 }));
 
-test("where the program's instance cannot be made, at the first run or a later one, the status line says why and the frame is not lit",
-    { skip: !can.early_scripts && cannot('make the instance fail before the page runs') }, async () => {
+test("where the program's instance cannot be made, at the first run or a later one, the status line says why and the frame is not lit", async () => {
     for (const nth of [1, 3]) {
-        const page = await browser.newPage();
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        await page.evaluateOnNewDocument(refuse_instance, nth);
-        await page.goto(url_of(servers.plain));
+        const { page, errors, close } = await with_early_script(refuse_instance, nth);
         for (let run = 1; run < nth; ++run) {
             await mode_is(page, 'line');
             await page.keyboard.type('65');
@@ -326,9 +344,10 @@ test("where the program's instance cannot be made, at the first run or a later o
         assert.match(await page.$eval('#status', (status) => status.textContent), /Out of memory/, `instance ${nth}`);
         assert.deepEqual(await after_failure(page), { frame: 'no', frame_shown: false, keys: true, again: true, status: null },
             `instance ${nth}: no frame, no keys, no next run offered`);
-        assert.deepEqual(errors, [], `instance ${nth}: no error left uncaught`);
+        assert.deepEqual([errors, await page.evaluate(() => window.uncaught)], [[], []],
+            `instance ${nth}: no error left uncaught`);
         await page.screenshot({ path: `${screenshot_dir}/instance-refused-${nth}.png` });
-        await page.close();
+        await close();
     }
 });
 
@@ -349,11 +368,12 @@ test("in a browser that allows the program's instance no memory, the status line
 });
 
 // What a browser older than the page's oldest lacks, taken away before the
-// page runs, and its name on the status line.
+// page runs, and its name on the status line. WebKit's WebDriver runs its
+// own scripts in the page with Promise.prototype.finally.
 const taken_away = [
     ['Element.replaceChildren', () => delete Element.prototype.replaceChildren],
     ['queueMicrotask', () => delete window.queueMicrotask],
-    ['Promise.prototype.finally', () => delete Promise.prototype.finally],
+    ['Promise.prototype.finally', () => delete Promise.prototype.finally, 'webkit'],
     ['PointerEvent', () => delete window.PointerEvent],
     ['CSS clamp()', () => {
         const supports = CSS.supports.bind(CSS);
@@ -361,21 +381,21 @@ const taken_away = [
     }],
 ];
 
-test('in a browser too old for the page, the status line says what it lacks and which browsers will do',
-    { skip: !can.early_scripts && cannot('take anything away before the page runs') }, async () => {
-    for (const [feature, take_away] of taken_away) {
-        const page = await browser.newPage();
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        await page.evaluateOnNewDocument(take_away);
-        await page.goto(url_of(servers.plain));
+test('in a browser too old for the page, the status line says what it lacks and which browsers will do', async (t) => {
+    for (const [feature, take_away, driver_needs_it] of taken_away) {
+        if (driver_needs_it === browser_name) {
+            t.diagnostic(`${feature} not taken away: ${browser_name}'s driver needs it`);
+            continue;
+        }
+        const { page, errors, close } = await with_early_script(take_away);
         await status_shown(page);
         await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 15000 });
         assert.equal(await page.$eval('#status', (status) => status.textContent),
             `${why}ia terlalu lama (tiada ${feature}). Gunakan Chrome 86, Edge 86, Firefox 78, Safari 14 atau yang lebih baharu.`);
         assert.deepEqual(await page.evaluate(() => [document.getElementById('frame').hidden,
             document.getElementById('no-script')]), [true, null], `${feature}: no frame, nor the line for no script`);
-        assert.deepEqual(errors, [], feature);
-        await page.close();
+        assert.deepEqual([errors, await page.evaluate(() => window.uncaught)], [[], []], feature);
+        await page.screenshot({ path: `${screenshot_dir}/too-old-${feature.replace(/\W+/g, '-')}.png` });
+        await close();
     }
 });
