@@ -49,15 +49,7 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         last_cursor = at;
         if (moved) {
             scroll_to(cursor);
-            if (revealed === null) {
-                scroll_page_to(cursor);
-            }
-        }
-        if (revealed !== null) {
-            for (const element of revealed) {
-                element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-            }
-            revealed = null;
+            scroll_page_to(cursor);
         }
         const button = enter.hidden ? null : place_of_enter(cursor.getBoundingClientRect());
         const [left, top] = held ?? [cursor.offsetLeft, cursor.offsetTop];
@@ -66,6 +58,12 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         if (button !== null) {
             enter.style.setProperty('--left', `${button.left}px`);
             enter.style.setProperty('--top', `${button.top}px`);
+        }
+        if (revealed !== null) {
+            for (const element of revealed) {
+                element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+            }
+            revealed = null;
         }
     };
 
@@ -90,6 +88,9 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     };
 
     const scroll_page_to = (cursor) => {
+        if (revealed !== null) {
+            return;  // something else is to be seen
+        }
         const cell = cursor.getBoundingClientRect();
         const view = window.visualViewport ?? { offsetTop: 0, height: innerHeight };
         const below = enter.offsetHeight > 0 ? enter.offsetHeight + 2 * gap : 0;

@@ -86,15 +86,6 @@ export function start_page(start_program) {
     });
 
     const page_console = make_page_console({ screen, keys, field, say_status, show_mode, key_awaited });
-    // No run goes on: the keys reach nothing, and the line under the screen,
-    // with the focus where it leads on, is brought into view.
-    const stop = (text) => {
-        screen.flush();
-        show_mode();
-        focus.set_running(false);
-        say_status(text);
-        follower.reveal(status.parentElement, again.hidden ? null : again);
-    };
     const run = () => {
         keys.reset();
         delete status.dataset.status;
@@ -104,18 +95,28 @@ export function start_page(start_program) {
         start_program({
             page_console,
             onExit: (code) => {
+                screen.flush();
+                show_mode();
                 status.dataset.status = String(code);
                 again.hidden = false;
-                stop(run_ended(code));
+                focus.set_running(false);
+                say_status(run_ended(code));
                 if (may_focus()) {
                     focus.focus_entry();
                 }
+                // What to read and the button to press, rather than the
+                // cleared screen's cursor.
+                follower.reveal(status.parentElement, again);
             },
             onFail: (error, ran) => {
+                screen.flush();
                 // Whatever the keyboard awaited for the run is not for a later one.
                 keys.reset();
+                show_mode();
                 frame.hidden = !ran;
-                stop(cannot_run.failed(reason_of(error)));
+                focus.set_running(false);
+                say_status(cannot_run.failed(reason_of(error)));
+                follower.reveal(status.parentElement);
             },
         });
         // The focus once the screen is drawn: focusing lays the page out, and
