@@ -3,11 +3,12 @@
 //
 // The script is built for ES2017's syntax (cmake/web_page.mjs gives esbuild
 // its target), which every browser with WebAssembly parses: Chrome 57,
-// Firefox 52, Safari 11 and later. Of what the page uses, the features below
-// came later; the oldest browsers that have them all are the ones the page
-// supports (oldest_browsers). Everything else it uses is in every browser with
-// WebAssembly, or is left out where missing (visualViewport, the options of
-// focus(), Uint8Array.fromBase64).
+// Firefox 52, Safari 11 and later. Of what the page needs to start and to
+// show its screen, the features below came later; the oldest browsers that
+// have them all are the ones the page supports (oldest_browsers), and they
+// have everything else it uses, or it does without where that is missing
+// (visualViewport, the options of focus() and scrollIntoView(),
+// Uint8Array.fromBase64).
 
 export const oldest_browsers = 'Chrome 86, Edge 86, Firefox 78, Safari 14';
 
