@@ -10,14 +10,14 @@
 //   that a prompt's line reads from its start, and otherwise as far as shows
 //   the cursor and a few cells after it. The page scrolls up or down only
 //   when the cursor's row has moved out of what is seen of it, as far as
-//   shows the row, and the Enter button under it where that is shown. When
-//   the run has ended, the page scrolls instead as far as shows what is to be
-//   read and used then (reveal): the line under the screen, and the control
-//   with the focus first where not both fit.
+//   shows the row, and the Enter button under it where that is shown.
 // - The Enter button, where it is shown (a touch screen, while a line is
 //   read), stands next to the entry: under the cursor's row, or over it where
 //   there is no room under it, and always within what is seen of the page,
 //   the visual viewport, which a phone's on-screen keyboard makes shorter.
+// - When a run has ended, the page scrolls instead as far as shows what is
+//   to be read and used then (reveal): the line under the screen, and the
+//   control with the focus first where not both fit.
 //
 // What it needs of the layout is read once a frame, when the browser lays
 // the page out anyway: read at each drawing, it would lay the page out once
@@ -102,9 +102,9 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         }
     };
 
-    // The button's place in its containing block (the controls under the
-    // screen), worked out in the page's coordinates, or null where it is not
-    // laid out (no touch screen).
+    // The button's place in the page (its containing block is the page's
+    // box of the controls under the screen: the place is given in it), or
+    // null where it is not laid out (no touch screen).
     const place_of_enter = (cell) => {
         const width = enter.offsetWidth;
         const height = enter.offsetHeight;
