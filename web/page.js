@@ -111,8 +111,9 @@ export function start_page(start_program) {
             },
             onFail: (error, ran) => {
                 screen.flush();
-                // Whatever the keyboard awaited for the run is not for a later one.
-                keys.reset();
+                // Whatever the keyboard awaited for the run is not for a later
+                // one, and no key reaches a program now.
+                keys.fail();
                 show_mode();
                 frame.hidden = !ran;
                 focus.set_running(false);
