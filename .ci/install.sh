@@ -27,7 +27,8 @@ packages() {
     dos) echo dosbox xvfb xdotool bats ;;
     # Emscripten brings Node; npm, unless one came with another Node; esbuild
     # bundles the page's scripts. The browsers for the page's tests; WebKit's through its WebDriver, in a
-    # virtual X display, where xdotool holds keys down.
+    # virtual X display, where xdotool gives its window the focus, holds keys
+    # down and types the browser's own keys.
     web)
         echo emscripten esbuild googletest bats chromium firefox-esr webkit2gtk-driver xvfb xauth xdotool
         command -v npm >/dev/null 2>&1 || echo npm

@@ -43,6 +43,10 @@ function bundle(outfile, options) {
         entry,
         '--bundle',
         '--format=iife',
+        // Syntax that every browser with WebAssembly parses, so that a browser
+        // too old for the page reaches the page's own check, which says what
+        // it lacks (page/browser_check.js).
+        '--target=es2017',
         // Said by esbuild only in its debug log otherwise.
         '--log-override:import-is-undefined=error',
         '--log-level=warning',

@@ -16,6 +16,9 @@
 //   read), stands next to the entry: under the cursor's row, or over it where
 //   there is no room under it, and always within what is seen of the page,
 //   the visual viewport, which a phone's on-screen keyboard makes shorter.
+// - When a run has ended, the page scrolls instead as far as shows what is
+//   to be read and used then (reveal): the line under the screen, and the
+//   control with the focus first where not both fit.
 //
 // What it needs of the layout is read once a frame, when the browser lays
 // the page out anyway: read at each drawing, it would lay the page out once
@@ -34,6 +37,7 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     let held = null;          // the field's place under the pointer, or null
     let last_cursor = '';     // the cursor's place when the frame last followed it
     let pending = false;
+    let revealed = null;      // what to bring into view at the next frame
 
     const follow = () => {
         pending = false;
@@ -56,6 +60,12 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         if (button !== null) {
             enter.style.setProperty('--left', `${button.left}px`);
             enter.style.setProperty('--top', `${button.top}px`);
+        }
+        if (revealed !== null) {
+            for (const element of revealed) {
+                element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+            }
+            revealed = null;
         }
     };
 
@@ -80,6 +90,9 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     };
 
     const scroll_page_to = (cursor) => {
+        if (revealed !== null) {
+            return;  // something else is to be seen
+        }
         const cell = cursor.getBoundingClientRect();
         const view = window.visualViewport ?? { offsetTop: 0, height: innerHeight };
         const below = enter.offsetHeight > 0 ? enter.offsetHeight + 2 * gap : 0;
@@ -108,7 +121,8 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     };
 
     // The button's place in the page (its containing block is the page's
-    // own), or null where it is not laid out (no touch screen).
+    // box of the controls under the screen: the place is given in it), or
+    // null where it is not laid out (no touch screen).
     const place_of_enter = (cell) => {
         const width = enter.offsetWidth;
         const height = enter.offsetHeight;
@@ -129,9 +143,10 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
         // Within the frame's width as far as it is seen, at the cursor's left.
         const left_most = Math.max(view.pageLeft, seen.left + x) + gap;
         const right_most = Math.min(view.pageLeft + view.width, seen.right + x) - gap - width;
+        const block = enter.offsetParent.getBoundingClientRect();
         return {
-            left: Math.round(clamp(cell.left + x, left_most, Math.max(left_most, right_most))),
-            top: Math.round(clamp(top, top_most, Math.max(top_most, bottom_most))),
+            left: Math.round(clamp(cell.left + x, left_most, Math.max(left_most, right_most)) - block.left - x),
+            top: Math.round(clamp(top, top_most, Math.max(top_most, bottom_most)) - block.top - y),
         };
     };
 
@@ -152,6 +167,12 @@ export function follow_cursor({ frame, screen_element, field, enter }) {
     return {
         // The screen drawn, or the Enter button shown or hidden.
         schedule,
+        // `element` brought into view at the next frame, rather than the
+        // cursor's row, and then `control` within it, where given.
+        reveal(element, control = null) {
+            revealed = control === null ? [element] : [element, control];
+            schedule();
+        },
         // The field under the pointer at once, at (left, top) of the frame's
         // content: the menu that the press opens is the field's.
         hold_field(left, top) {

@@ -13,7 +13,11 @@
 // it cannot run. The line under the screen (#status, a live region that is
 // always there) says that a key, or a tap, is awaited while the program waits
 // for one, and when a run ends its exit status (with data-status) and how to
-// start the next: the button #again, which then has the focus. What the
+// start the next: the button #again, which then has the focus, both brought
+// into view. Where the program's instance cannot be made, or the run stops in
+// an error, the line says so with the browser's reason, and no run follows:
+// the frame stays grey around what the run wrote, or goes, where no run
+// began. What the
 // program writes is said in #log (page/screen.js). The hidden field of the
 // keys (#keys) is named by the prompt the program wrote before it read, and
 // at the key wait by the line under the screen. On a touch screen an Enter
@@ -29,7 +33,8 @@ import { keyboard } from './keyboard.js';
 import { follow_cursor } from './follow.js';
 import { handle_focus_and_pointer } from './focus.js';
 import { make_page_console } from './page_console.js';
-import { key_awaited, run_ended } from './texts.js';
+import { reason_of } from './program.js';
+import { cannot_run, key_awaited, run_ended } from './texts.js';
 
 export function starting_attribute(search) {
     const warna = new URLSearchParams(search).get('warna');
@@ -100,6 +105,20 @@ export function start_page(start_program) {
                 if (may_focus()) {
                     focus.focus_entry();
                 }
+                // What to read and the button to press, rather than the
+                // cleared screen's cursor.
+                follower.reveal(status.parentElement, again);
+            },
+            onFail: (error, ran) => {
+                screen.flush();
+                // Whatever the keyboard awaited for the run is not for a later
+                // one, and no key reaches a program now.
+                keys.fail();
+                show_mode();
+                frame.hidden = !ran;
+                focus.set_running(false);
+                say_status(cannot_run.failed(reason_of(error)));
+                follower.reveal(status.parentElement);
             },
         });
         // The focus once the screen is drawn: focusing lays the page out, and

@@ -28,6 +28,9 @@
  * @typedef {object} run_options
  * @property {page_console} page_console
  * @property {(status: number) => void} onExit  the run's exit status, at its end
+ * @property {(error: unknown, ran: boolean) => void} onFail  in onExit's
+ *     place: the instance could not be made (ran false), or the run stopped
+ *     in an error (ran true)
  */
 
 /**

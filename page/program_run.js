@@ -6,16 +6,24 @@ import { paused_run } from './asyncify.js';
 import { program_exit, program_imports } from './program_imports.js';
 
 // Runs the program in `module` on `page_console`; onExit gets its exit
-// status at its end. An error of the program's own (a trap) is thrown from
-// where it happens: from here, or from the promise after a pause.
-export function run_program(module, { page_console, onExit }) {
+// status at its end, and onFail, in its place, the error where the instance
+// cannot be made (its memory refused, say; `ran` false) or the run stops in
+// one (a trap, or an error of the page's own in an import; `ran` true), at the
+// start or after a pause.
+export function run_program(module, { page_console, onExit, onFail }) {
     const run = new paused_run((error) => {
-        if (!(error instanceof program_exit)) {
-            throw error;
+        if (error instanceof program_exit) {
+            onExit(error.status);
+        } else {
+            onFail(error, true);
         }
-        onExit(error.status);
     });
-    const instance = new WebAssembly.Instance(module,
-        program_imports(page_console, () => instance.exports.memory, run));
+    let instance;
+    try {
+        instance = new WebAssembly.Instance(module, program_imports(page_console, () => instance.exports.memory, run));
+    } catch (error) {
+        onFail(error, false);
+        return;
+    }
     run.start(instance.exports, '_start');
 }

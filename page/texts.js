@@ -1,14 +1,20 @@
 // What the page's scripts say, in Malay as the program is: the line under
 // the screen, the keys' field's name, and what a screen reader is told of the
 // screen. The texts that stand before any script runs (the screen's and the
-// log's names, the buttons, the line without JavaScript) are the page's own,
-// in page/shell.html.
+// log's names, the buttons, the line said where the script does not run) are
+// the page's own, in page/shell.html.
 
 // On the line under the screen when the browser cannot run the program, and why.
 export const cannot_run = {
     no_webassembly: 'Pelayar ini tidak dapat menjalankan timbang: WebAssembly dimatikan, atau tidak disokong olehnya.',
     // With the browser's own reason.
     refused: (reason) => `Pelayar ini tidak dapat menjalankan timbang: WebAssembly program ini tidak dapat dimuatkan (${reason}).`,
+    // A browser older than the oldest ones the page supports: what it lacks.
+    too_old: (feature, oldest) =>
+        `Pelayar ini tidak dapat menjalankan timbang: ia terlalu lama (tiada ${feature}). Gunakan ${oldest} atau yang lebih baharu.`,
+    // The program's instance could not be made, or stopped in an error of
+    // its own: the browser's reason.
+    failed: (reason) => `Pelayar ini tidak dapat menjalankan timbang: program ini gagal (${reason}).`,
 };
 
 // At the key wait: on the line under the screen, and the field's name.

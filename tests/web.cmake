@@ -45,11 +45,10 @@ function(add_browser_test name script browser)
     if(browser STREQUAL "webkit" AND NOT TIMBANG_XVFB_RUN)
         add_test(NAME ${name} COMMAND sh -c "echo 'skipped: xvfb-run is not installed (Debian's xvfb)'; exit 77")
     elseif(browser STREQUAL "webkit")
-        # With no window manager, X gives the focus to the window under its
-        # pointer, which stays in the middle of the screen: a screen of
-        # 1280x1024 puts it inside a window of 800x600 at the top left, as the
-        # test of the page's focus in a frame needs.
-        add_test(NAME ${name} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${command})
+        # A screen as large as the largest window the tests make. The window
+        # gets the X focus from the test's driver (tests/web/webdriver.mjs),
+        # wherever X's pointer is.
+        add_test(NAME ${name} COMMAND ${TIMBANG_XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${command})
     else()
         add_test(NAME ${name} COMMAND ${command})
     endif()

@@ -112,7 +112,7 @@ raw_block read_raw(std::span<char> into, bool from_terminal, posix::terminal_gua
             }
             continue;
         }
-        if (entry_typed_ && (got == 0 || error == EIO)) {
+        if (from_terminal && (got == 0 || error == EIO)) {
             if (posix::hung_up(STDIN_FILENO)) {
                 posix::end_as_hangup(guard);
                 return {};  // SIGHUP ignored: the run goes on without its terminal

@@ -12,13 +12,16 @@ export const browsers = {
 };
 
 // What each browser needs to start without WebAssembly or without
-// JavaScript, as a user may have it.
+// JavaScript, as a user may have it, or with no memory for the program's
+// instance (Chromium only), as a machine short of it may leave it.
 const without_settings = {
     chromium: {
         // No compiler for JavaScript, and so no WebAssembly, as in the
         // stricter security modes of Chromium's browsers.
         webassembly: { args: ['--js-flags=--jitless'] },
         javascript: { args: ['--blink-settings=scriptEnabled=false'] },
+        // A WebAssembly memory of one page (64 KiB) at most.
+        memory: { args: ['--js-flags=--wasm-max-mem-pages=1'] },
     },
     firefox: {
         webassembly: { extraPrefsFirefox: { 'javascript.options.wasm': false } },
@@ -29,7 +32,9 @@ const without_settings = {
 // Resolves with a launched browser, or with a string saying what is missing.
 // WebKit (WebKitWebDriver, under xvfb-run) is driven over WebDriver, behind
 // the part of puppeteer's interface that the tests use. `without` is
-// undefined, 'webassembly' or 'javascript' (Chromium and Firefox only).
+// undefined, 'webassembly', 'javascript' (Chromium and Firefox only) or
+// 'memory' (Chromium only); a browser that cannot go without it gives a string
+// too.
 export async function launch(name, without) {
     if (name === 'webkit') {
         return launch_webkit();
@@ -48,5 +53,8 @@ export async function launch(name, without) {
         return 'puppeteer-core is not installed (npm ci in the source tree)';
     }
     const extra = without ? without_settings[name][without] : {};
+    if (extra === undefined) {
+        return `${name} cannot be started without ${without} here`;
+    }
     return puppeteer.launch({ ...settings, ...extra, args: [...settings.args, ...(extra.args ?? [])], headless: true });
 }

@@ -919,6 +919,105 @@ test('the text grows with the zoom; the prompt reads from its start where it fit
     }
 });
 
+// Where the screen stands in the page (its box, scrolled or not), whether the
+// controls under it stay within its width and the page no wider than the
+// window, and what of the line under the screen and of the control with the
+// focus is seen, in the window's own (CSS) pixels.
+const layout_now = (page) => page.evaluate(() => {
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const box = (element) => element.getBoundingClientRect();
+    const seen = (rect) => rect.height > 0 && rect.top >= -0.5 && rect.bottom <= innerHeight + 0.5
+        && rect.left >= -0.5 && rect.right <= innerWidth + 0.5;
+    const controls = [...document.querySelectorAll('.end > *')].filter((element) => box(element).width > 0)
+        .map((element) => [element.id, box(element)]);
+    return {
+        screen: [frame.left + scrollX, frame.top + scrollY, frame.width, frame.height].map(Math.round),
+        outside: controls.filter(([, rect]) => rect.left < frame.left - 0.5 || rect.right > frame.right + 0.5)
+            .map(([id]) => id),
+        wider: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+        focus: document.activeElement.id,
+        status_seen: seen(box(document.getElementById('status'))),
+        focus_seen: seen(box(document.activeElement)),
+    };
+});
+
+test("the screen stands where it is in every state, the controls under it in its width; at a run's end the line under it and the focused control are in view", async (t) => {
+    const views = [{ name: '1000x760', width: 1000, height: 760 }, { name: 'a small window', width: 480, height: 300 }];
+    if (can.emulate) {
+        // The zoom emulated: the window's CSS pixels fewer by z, each z device
+        // pixels; a phone on its side.
+        views.push({ name: '200%', width: 640, height: 400, deviceScaleFactor: 2 },
+            { name: '400%', width: 320, height: 200, deviceScaleFactor: 4 },
+            { name: 'a phone on its side', width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: true });
+    } else {
+        t.diagnostic(`${browser_name}: no zoom or phone emulated through WebDriver; the windows only`);
+    }
+    for (const { name, ...viewport } of views) {
+        const { page, errors } = await open_page('', page_url(), viewport);
+        const at_prompt = await layout_now(page);
+        await type_entry(page, ['6', '5', 'Enter']);
+        await mode_is(page, 'key');
+        const at_wait = await read_until(page, () => layout_now(page), (l) => l.status_seen);
+        await shot(page, `stands-${name.replaceAll(' ', '-')}-wait`);
+        await page.keyboard.press('KeyK');
+        await run_ended(page);
+        const at_end = await read_until(page, () => layout_now(page), (l) => l.status_seen && l.focus_seen);
+        await shot(page, `stands-${name.replaceAll(' ', '-')}-ended`);
+        for (const [state, layout] of [['the prompt', at_prompt], ['the key wait', at_wait], ['the end', at_end]]) {
+            assert.deepEqual(layout.screen, at_prompt.screen, `${name}, at ${state}: the screen where it was`);
+            assert.deepEqual([layout.outside, layout.wider], [[], false],
+                `${name}, at ${state}: the controls within the screen's width, the page no wider than the window`);
+        }
+        assert.deepEqual([at_end.focus, at_end.focus_seen, at_end.status_seen], ['again', true, true],
+            `${name}: at the end, Timbang lagi has the focus, and it and the line under the screen are in view`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    }
+});
+
+test("the browser's own zoom: the text fits the window's CSS pixels, as the zoom emulated does", async (t) => {
+    if (!webkit) {
+        // Chromium's and Firefox's zoom is their device pixel ratio, which the
+        // zoom's test emulates; their drivers have no key for the browser's own.
+        t.skip(`${browser_name}: its zoom is its device pixel ratio, emulated elsewhere`);
+        return;
+    }
+    const { page, errors } = await open_page('', page_url(), { width: 960, height: 720 });
+    const at_100 = await page.evaluate(() => innerWidth);
+    const font_at_100 = (await font_size(page)).css;
+    try {
+        // Six steps of 1.2: 300%, MiniBrowser's most, and 320 CSS pixels across.
+        page.zoom(6);
+        const zoomed = await read_until(page, () => page.evaluate(() => innerWidth), (width) => width < at_100 / 2.9);
+        const zoom = at_100 / zoomed;
+        assert.ok(zoom > 2.9, `zoomed in ${zoom} times`);
+        await page.keyboard.type('65.5');
+        await page.waitForFunction(() => document.querySelector('#screen .cursor').dataset.col === '36', { timeout: 15000 });
+        const font = await read_until(page, () => font_size(page), (size) => size.css <= 12);
+        const view = await read_until(page, () => prompt_row_in_view(page, 0), (v) => v.cursor && v.first_cell);
+        await shot(page, 'browser-zoom-300');
+        assert.equal(font.css, 12, `in a window of ${zoomed} CSS pixels: the least size for it`);
+        assert.ok(font.css * zoom >= 1.5 * font_at_100, `${font.css * zoom} device pixels against ${font_at_100} at 100%`);
+        assert.ok(view.first_cell && view.cursor && view.scrolled === 0,
+            `the prompt's line and the entry from the line's start: ${JSON.stringify(view)}`);
+        // And at the run's end, what to read and the button to press in view.
+        await page.keyboard.press('Enter');
+        await mode_is(page, 'key');
+        await page.keyboard.press('KeyK');
+        await run_ended(page);
+        const at_end = await read_until(page, () => layout_now(page), (l) => l.status_seen && l.focus_seen);
+        await shot(page, 'browser-zoom-300-ended');
+        assert.deepEqual([at_end.focus, at_end.focus_seen, at_end.status_seen, at_end.wider], ['again', true, true, false],
+            'at 300%, at the end: Timbang lagi focused, it and the line under the screen in view');
+    } finally {
+        page.zoom(0);
+    }
+    await read_until(page, () => page.evaluate(() => innerWidth), (width) => width === at_100);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test("rows grow with text spacing; a coloured screen is one colour; the cursor shows in forced colours", async (t) => {
     // The spacing of WCAG's text spacing criterion, as its bookmarklet sets it.
     const { page } = await open_page('?warna=1F', page_url('?warna=1F'), { width: 1000, height: 700 });

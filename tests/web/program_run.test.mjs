@@ -23,8 +23,10 @@ const encode = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
 // A console such as the page's: `lines` are typed one after another, each
 // handed over, up to `size` bytes at a time, once its Enter (its line feed)
 // has come; a key is pressed at once at the key wait. What the run does is
-// noted in `events`, in order; it ends at its exit, with its status.
-function run_with(lines, attribute = 0x1e) {
+// noted in `events`, in order; it ends at its exit, with its status, or at
+// a failure, with its error (`failed`). `broken` names a method of the
+// console that throws, as an error of the page's own would.
+function run_with(lines, attribute = 0x1e, { program = module, broken = null } = {}) {
     return new Promise((resolve, reject) => {
         const typed = lines.map(encode);
         let line = [];
@@ -52,8 +54,17 @@ function run_with(lines, attribute = 0x1e) {
             cursor_attribute: () => attribute,
             clear: (colours) => events.push(`clear ${colours.toString(16)}`),
         };
+        if (broken !== null) {
+            page_console[broken] = () => {
+                throw new Error(`${broken} broke`);
+            };
+        }
         try {
-            run_program(module, { page_console, onExit: (status) => resolve({ screen, events, status }) });
+            run_program(program, {
+                page_console,
+                onExit: (status) => resolve({ screen, events, status }),
+                onFail: (failed, ran) => resolve({ screen, events, failed, ran }),
+            });
         } catch (error) {
             reject(error);
         }
@@ -106,4 +117,27 @@ test('each run is a new instance: a second run starts as the first did', async (
     const second = await run_with(['65\n'], 0x70);
     assert.equal(second.screen, first.screen);
     assert.deepEqual(second.events, ['entry', 'key', 'clear 70']);
+});
+
+// A module that imports what the page does not give: its instance cannot be
+// made, as where the browser refuses the program's memory.
+const unlinkable = new WebAssembly.Module(Uint8Array.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+    0x01, 0x04, 0x01, 0x60, 0x00, 0x00,
+    0x02, 0x0f, 0x01, 0x03, ...encode('env'), 0x07, ...encode('nothing'), 0x00, 0x00]));
+
+test('an instance that cannot be made, or a run that stops in an error, before or after a pause: its failure, not an exit', async () => {
+    const cases = [
+        { name: 'no instance', options: { program: unlinkable }, error: WebAssembly.LinkError, ran: false, events: [] },
+        // The colours to clear in are taken as the run begins.
+        { name: 'an import throws before any pause', options: { broken: 'cursor_attribute' }, error: Error, ran: true,
+            events: [] },
+        { name: 'an import throws after the last pause', options: { broken: 'clear' }, error: Error, ran: true,
+            events: ['entry', 'key'] },
+    ];
+    for (const { name, options, error, ran, events } of cases) {
+        const run = await run_with(['65\n'], 0x07, options);
+        assert.equal(run.status, undefined, `${name}: no exit`);
+        assert.ok(run.failed instanceof error, `${name}: ${run.failed}`);
+        assert.deepEqual([run.ran, run.events], [ran, events], name);
+    }
 });

@@ -7,11 +7,15 @@
 // session of MiniBrowser in the X display of the environment (the tests run
 // under xvfb-run). The browser has one window: newPage() takes it over, and
 // page.close() leaves it blank for the next. browser.close() ends the session
-// and the driver, by its process id. What WebDriver cannot do (emulating a
-// phone or a zoom, the devtools protocol, taps, events of the page's errors
-// and requests) is missing from the page; `features` says so, for the tests
-// to skip what needs it.
-import { spawn } from 'node:child_process';
+// and the driver, by its process id. The window is given the X display's
+// focus by xdotool, explicitly: with no window manager, X gives the keys to
+// the window under its pointer, which would make what reaches the page depend
+// on the screen's size. The browser's own zoom is reached the same way, by
+// its keys (page.zoom). What WebDriver cannot do (emulating a phone or a
+// zoom, the devtools protocol, taps, events of the page's errors and
+// requests) is missing from the page; `features` says so, for the tests to
+// skip what needs it.
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 
@@ -92,9 +96,23 @@ class webdriver_session {
     }
 }
 
+// MiniBrowser's window, once it stands in the X display: the one window of
+// its class there (each test has an X server of its own).
+async function browser_window() {
+    return poll(() => {
+        try {
+            return execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'], { encoding: 'utf8' })
+                .trim().split('\n').at(-1);
+        } catch {
+            return false;  // none yet: xdotool fails where nothing matched
+        }
+    }, 10000, "MiniBrowser's window");
+}
+
 class webkit_page {
-    constructor(session) {
+    constructor(session, window_id) {
         this.session = session;
+        this.window_id = window_id;
         this.features = { cdp: false, viewport_emulation: false, touch: false, page_events: false };
         this.keyboard = {
             type: (text) => this.keys([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }])),
@@ -109,6 +127,16 @@ class webkit_page {
     }
 
     on() {}
+
+    // The browser's zoom, as its user sets it: `steps` presses of Ctrl and
+    // plus (each a step of MiniBrowser's, 1.2 times), or of Ctrl and minus
+    // where negative; 0 for Ctrl and 0, back to 100%. The keys go to the
+    // window, which has the X focus.
+    zoom(steps) {
+        const key = steps > 0 ? 'ctrl+plus' : 'ctrl+minus';
+        const keys = steps === 0 ? ['ctrl+0'] : Array(Math.abs(steps)).fill(key);
+        execFileSync('xdotool', ['windowfocus', '--sync', this.window_id, 'key', '--delay', '50', ...keys]);
+    }
 
     async goto(url) {
         await this.session.command('POST', '/url', { url });
@@ -217,6 +245,11 @@ export async function launch_webkit() {
     if (!process.env.DISPLAY) {
         return 'no X display (run under xvfb-run)';
     }
+    try {
+        execFileSync('xdotool', ['version'], { stdio: 'ignore' });
+    } catch {
+        return "xdotool is not installed (Debian's xdotool)";
+    }
     const port = await free_port();
     const driver = spawn(driver_path, [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'ignore', 'inherit'] });
     const ended = new Promise((resolve) => driver.on('exit', resolve));
@@ -238,7 +271,17 @@ export async function launch_webkit() {
         await ended;
         throw error;
     }
-    const page = new webkit_page(session);
+    let window_id;
+    try {
+        window_id = await browser_window();
+        execFileSync('xdotool', ['windowfocus', '--sync', window_id]);
+    } catch (error) {
+        await session.command('DELETE', '').catch(() => {});
+        driver.kill();
+        await ended;
+        throw error;
+    }
+    const page = new webkit_page(session, window_id);
     return {
         newPage: async () => page,
         close: async () => {
