@@ -153,6 +153,7 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         exit_status status;
         std::string calls;
     } rows[] = {
+        // clang-format off
         // Each verdict, and where the output stands against the read and the key.
         {"a file gets its output once, at the end", no_terminal, "65\n", 0, {},
          transcript("passable.out"), "", exit_status::success, "read wait out"},
@@ -172,7 +173,8 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         // No verdict: the message on the standard error, in its place, after
         // whatever the output held before it.
         {"no number, at a terminal", at_terminal, "abc\n", 0, {},
-         not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "out read reader err out wait clear"},
+         not_a_number, transcript("not_a_number.err"), exit_status::no_weight,
+         "out read reader err out wait clear"},
         {"no number from a file, the output into a pipe at a terminal", files_at_terminal, "abc\n", 0, {},
          not_a_number, transcript("not_a_number.err"), exit_status::no_weight, "read out reader err out wait clear"},
         {"no entry, into files", no_terminal, "", 0, {},
@@ -204,7 +206,9 @@ TEST(Dialogue, WritesReadsWaitsAndClearsInOrder) {
         {"a failed write into a file", no_terminal, "65\n", 0, {EPIPE},
          "", failed_write(EPIPE), exit_status::output_failed, "read wait out reader err"},
         {"a failed write wins over a failed read", no_terminal, "", EIO, {ENOSPC},
-         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed, "read out reader err reader err reader err"},
+         "", failed_read(EIO) + failed_write(ENOSPC), exit_status::output_failed,
+         "read out reader err reader err reader err"},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -276,6 +280,7 @@ TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
         std::optional<exit_status> status;  // none: the program weighs
         std::string calls;
     } rows[] = {
+        // clang-format off
         {posix, {"--version"}, no_terminal, {}, version_text, "", exit_status::success, "out"},
         {posix, {"--help"}, at_terminal, {}, help_text, "", exit_status::success, "out"},
         // The first of the two decides; other arguments do not count.
@@ -309,6 +314,7 @@ TEST(CommandLine, AnswersVersionAndHelpOrLeavesTheRunToWeigh) {
         {posix, {"--help"}, at_terminal, {EPIPE, EIO}, "", failed_write(EPIPE), exit_status::output_failed,
          "out reader err"},
         {dos, {"/?"}, no_terminal, {ENOSPC}, "", failed_write(ENOSPC), exit_status::output_failed, "out reader err"},
+        // clang-format on
     };
     for (const auto& row : rows) {
         std::vector<const char*> argv{"timbang"};

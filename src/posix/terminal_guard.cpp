@@ -15,6 +15,7 @@ namespace {
 
 // The signals that end the process by default and can be caught. The
 // real-time signals end it too; they are added at run time.
+// clang-format off
 constexpr std::array ending_signals{
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
     SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
@@ -30,6 +31,7 @@ constexpr std::array ending_signals{
     SIGPOLL, SIGPWR,
 #endif
 };
+// clang-format on
 
 // The signals that stop the process by default and can be caught. A stop
 // leaves the user at the shell, which, with the terminal raw, would not

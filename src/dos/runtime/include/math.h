@@ -23,6 +23,8 @@ extern "C" {
 // The x87 evaluates in its 80-bit format.
 typedef long double float_t;
 typedef long double double_t;
+// Each function in its three types, one line a name.
+// clang-format off
 double acos(double); float acosf(float); long double acosl(long double);
 double asin(double); float asinf(float); long double asinl(long double);
 double atan(double); float atanf(float); long double atanl(long double);
@@ -80,6 +82,7 @@ double nexttoward(double, long double); float nexttowardf(float, long double); l
 double remquo(double, double, int*); float remquof(float, float, int*); long double remquol(long double, long double, int*);
 double scalbln(double, long); float scalblnf(float, long); long double scalblnl(long double, long);
 double scalbn(double, int); float scalbnf(float, int); long double scalbnl(long double, int);
+// clang-format on
 #ifdef __cplusplus
 }
 #endif
