@@ -11,10 +11,13 @@
 
 #define _GLIBCXX_NUM_CATEGORIES 0
 
+// libstdc++'s own layout: clang-format takes its macros for code.
+// clang-format off
 namespace std _GLIBCXX_VISIBILITY(default) {
 _GLIBCXX_BEGIN_NAMESPACE_VERSION
 typedef int* __c_locale;
 _GLIBCXX_END_NAMESPACE_VERSION
 }  // namespace std
+// clang-format on
 
 #endif
