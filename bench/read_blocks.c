@@ -2,8 +2,7 @@
  * the block size the program takes from the system, until the end. */
 #include <unistd.h>
 
-int main(void)
-{
+int main(void) {
     char block[512];
     while (read(0, block, sizeof block) > 0) {
     }

@@ -36,8 +36,7 @@ void read_entry(benchmark::State& state, std::string_view text) {
         view_source source(text);
         benchmark::DoNotOptimize(timbang::read_weight(source));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
 void typical(benchmark::State& state, const char* entry) { read_entry(state, entry); }
@@ -67,12 +66,8 @@ void digits_then_exponent(benchmark::State& state) {
     }
     read_entry(state, text + "e-" + std::to_string(text.size() - 1) + "\n");
 }
-void zeros_after_point(benchmark::State& state) {
-    read_entry(state, "65." + std::string(mib(state), '0') + "\n");
-}
-void exponent_digits(benchmark::State& state) {
-    read_entry(state, "1e" + std::string(mib(state), '9') + "\n");
-}
+void zeros_after_point(benchmark::State& state) { read_entry(state, "65." + std::string(mib(state), '0') + "\n"); }
+void exponent_digits(benchmark::State& state) { read_entry(state, "1e" + std::string(mib(state), '9') + "\n"); }
 BENCHMARK(blanks_before_number)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(digits_then_exponent)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(zeros_after_point)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,7 @@
  * input from the system in the same 512-byte blocks as timbang. */
 #include <stdio.h>
 
-int main(void)
-{
+int main(void) {
     float b = 0;
 #ifdef STDIN_BUFFER
     static char buffer[STDIN_BUFFER];

@@ -58,8 +58,8 @@ std::string_view outcome_of(const timbang::read_result& weight) {
 }
 
 [[noreturn]] void fail(const char* what, const std::string& out, const std::string& err) {
-    std::fprintf(stderr, "fuzz_dialogue: %s\n--- standard output:\n%s\n--- standard error:\n%s\n", what,
-                 out.c_str(), err.c_str());
+    std::fprintf(stderr, "fuzz_dialogue: %s\n--- standard output:\n%s\n--- standard error:\n%s\n", what, out.c_str(),
+                 err.c_str());
     std::abort();
 }
 

@@ -11,9 +11,9 @@ using timbang::command_line_convention;
 
 // The build gives the version from project() and the copyright line from
 // LICENSE: one place to change each.
-constexpr std::string_view version_text =
-    "timbang " TIMBANG_VERSION "\n"
-    "Lesen MIT: " TIMBANG_COPYRIGHT "\n";
+constexpr std::string_view version_text = "timbang " TIMBANG_VERSION
+                                          "\n"
+                                          "Lesen MIT: " TIMBANG_COPYRIGHT "\n";
 
 // The help is one paragraph for an 80-column screen. Its sentence on the
 // arguments and the name of the guide are the platform's; the lines around

@@ -57,8 +57,7 @@ std::span<const char> text_input::next_block() noexcept {
             break;
         }
         const std::span<char> raw = std::span(buffer_).first(got.size);
-        const text_block text =
-            cr_ == carriage_return::ends_line ? terminal_to_text(raw, after_cr_) : to_text(raw);
+        const text_block text = cr_ == carriage_return::ends_line ? terminal_to_text(raw, after_cr_) : to_text(raw);
         ended_ = text.ctrl_z;
         if (text.size > 0) {
             return std::span(buffer_).first(text.size);

@@ -172,9 +172,7 @@ private:
         const std::span<const char> dropped = run.subspan(n);
         sticky_ = sticky_ || run_length(dropped, is_zero_digit) < dropped.size();
     }
-    std::string_view significant() const noexcept {
-        return {digits_.data(), count_ + (sticky_ ? 1U : 0U)};
-    }
+    std::string_view significant() const noexcept { return {digits_.data(), count_ + (sticky_ ? 1U : 0U)}; }
 
     // One place more than kept, for the sticky digit, which is always '1'.
     std::array<char, kept_digits + 1> digits_{};

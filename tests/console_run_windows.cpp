@@ -137,8 +137,8 @@ options read_options(int argc, wchar_t** argv) {
 
 HANDLE open_file(const std::wstring& name, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         fail("cannot open a file for a standard handle");
     }
@@ -146,8 +146,8 @@ HANDLE open_file(const std::wstring& name, DWORD access, DWORD disposition) {
 }
 
 HANDLE open_console(const wchar_t* name) {
-    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, 0, nullptr);
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       0, nullptr);
 }
 
 // Whether the console's screen buffer shows `text` anywhere.
@@ -159,8 +159,8 @@ bool screen_shows(HANDLE screen, const std::wstring& text) {
     for (SHORT row = 0; row < info.dwSize.Y; ++row) {
         std::vector<wchar_t> cells(static_cast<std::size_t>(info.dwSize.X));
         DWORD read = 0;
-        if (ReadConsoleOutputCharacterW(screen, cells.data(), static_cast<DWORD>(cells.size()), COORD{0, row},
-                                        &read) == 0) {
+        if (ReadConsoleOutputCharacterW(screen, cells.data(), static_cast<DWORD>(cells.size()), COORD{0, row}, &read) ==
+            0) {
             fail("cannot read the screen buffer");
         }
         if (std::wstring(cells.data(), read).find(text) != std::wstring::npos) {
@@ -263,8 +263,8 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     PROCESS_INFORMATION started{};
-    if (CreateProcessW(nullptr, o.command_line.data(), nullptr, nullptr, TRUE, o.flags, nullptr, nullptr,
-                       &startup, &started) == 0) {
+    if (CreateProcessW(nullptr, o.command_line.data(), nullptr, nullptr, TRUE, o.flags, nullptr, nullptr, &startup,
+                       &started) == 0) {
         fail("cannot start the program");
     }
     CloseHandle(started.hThread);

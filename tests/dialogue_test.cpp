@@ -2,9 +2,9 @@
 // with it: what each stream receives, and in what order the run writes,
 // reads, waits for the key and clears. The texts expected are those of the
 // transcripts of whole runs (tests/data/transcripts).
+#include "dialogue.hpp"
 #include "command_line.hpp"
 #include "console.hpp"
-#include "dialogue.hpp"
 #include "exit_status.hpp"
 #include "string_source.hpp"
 

@@ -75,16 +75,21 @@ TEST(DosConsoleLine, AnExtendedKeysNulAndCodeAreNoPartOfTheLine) {
         std::string kept;
     } rows[] = {
         {{"65\r\n"}, "65\r\n"},
-        {{"\0=65\r\n"s}, "65\r\n"},     // F3 (3Dh), then 65
-        {{"6\0K5\r\n"s}, "65\r\n"},     // the left arrow inside the line
-        {{"\0\0" "65\r\n"s}, "65\r\n"},  // a code that is itself 0 (Ctrl-2)
+        {{"\0=65\r\n"s}, "65\r\n"},  // F3 (3Dh), then 65
+        {{"6\0K5\r\n"s}, "65\r\n"},  // the left arrow inside the line
+        {{"\0\0"
+          "65\r\n"s},
+         "65\r\n"},                      // a code that is itself 0 (Ctrl-2)
         {{"\0;\0<\0=7\r\n"s}, "7\r\n"},  // several in a row
         // A key's two bytes across two reads.
         {{"65\0"s, "H\r\n"}, "65\r\n"},
         {{"\0"s, "\0"s, "1\r\n"}, "1\r\n"},
         // Bytes other than NUL are the line's, Esc and Ctrl-C as DOSBox
         // hands them over included: they are no number, not keys.
-        {{"99\x1b" "72\r\n"}, "99\x1b" "72\r\n"},
+        {{"99\x1b"
+          "72\r\n"},
+         "99\x1b"
+         "72\r\n"},
         {{"\x03\r\n"}, "\x03\r\n"},
         {{""}, ""},
     };
@@ -115,7 +120,7 @@ TEST(DosCommandTail, WordsBetweenBlanksUpToTheCarriageReturn) {
         {" --version\r", {"TIMBANG", "--version"}},
         {"  a \t b\t\r", {"TIMBANG", "a", "b"}},
         {" --help\rjunk after", {"TIMBANG", "--help"}},  // what lies past the CR is no tail
-        {"x", {"TIMBANG", "x"}},                          // no CR at all
+        {"x", {"TIMBANG", "x"}},                         // no CR at all
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tail);

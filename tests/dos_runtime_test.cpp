@@ -45,9 +45,14 @@ TEST(DosBytes, CopyFillFindAndCompareAsTheCLibrary) {
         const char* b;
         std::size_t size;
     } comparisons[] = {
-        {"abc", "abc", 3}, {"abc", "abd", 3}, {"abd", "abc", 3}, {"abc", "abd", 2}, {"", "", 0},
+        {"abc", "abc", 3},
+        {"abc", "abd", 3},
+        {"abd", "abc", 3},
+        {"abc", "abd", 2},
+        {"", "", 0},
         // Bytes above 127 compare as unsigned: above every ASCII byte.
-        {"\xE9", "a", 1}, {"a", "\xE9", 1},
+        {"\xE9", "a", 1},
+        {"a", "\xE9", 1},
     };
     for (const auto& row : comparisons) {
         SCOPED_TRACE(std::string(row.a) + " | " + row.b);
@@ -79,8 +84,7 @@ TEST(DosBytes, MoveWithinOneBuffer) {
         {3, 9, 0},    // nothing
     };
     for (const auto& move : moves) {
-        SCOPED_TRACE(std::to_string(move.from) + " -> " + std::to_string(move.to) + ", " +
-                     std::to_string(move.size));
+        SCOPED_TRACE(std::to_string(move.from) + " -> " + std::to_string(move.to) + ", " + std::to_string(move.size));
         std::array<unsigned char, 64> ours = numbered();
         std::array<unsigned char, 64> theirs = numbered();
         EXPECT_EQ(move_bytes(ours.data() + move.to, ours.data() + move.from, move.size), ours.data() + move.to);
@@ -95,11 +99,17 @@ TEST(DosDivide, UnsignedAsTheOperators) {
         std::uint64_t dividend;
         std::uint64_t divisor;
     } rows[] = {
-        {0, 1}, {1, 1}, {7, 2}, {max, 1}, {max, max}, {max - 1, max}, {5, max},
+        {0, 1},
+        {1, 1},
+        {7, 2},
+        {max, 1},
+        {max, max},
+        {max - 1, max},
+        {5, max},
         {1'000'000'000'000'000'000, 10},
-        {0x1'0000'0000, 0xFFFF'FFFF},           // just past 32 bits
+        {0x1'0000'0000, 0xFFFF'FFFF},            // just past 32 bits
         {0xFFFF'FFFF'FFFF'FFFF, 0x1'0000'0001},  // a divisor past 32 bits
-        {max, 0x8000'0000'0000'0001},           // a divisor above 2^63
+        {max, 0x8000'0000'0000'0001},            // a divisor above 2^63
         {0xF000'0000'0000'0000, 0x8000'0000'0000'0000},
     };
     for (const auto& row : rows) {
@@ -126,7 +136,7 @@ TEST(DosDivide, SignedRoundsTowardZero) {
         std::int64_t dividend;
         std::int64_t divisor;
     } rows[] = {
-        {7, 2}, {-7, 2}, {7, -2}, {-7, -2}, {0, -5}, {-1, 3},
+        {7, 2},   {-7, 2},    {7, -2},    {-7, -2},   {0, -5},       {-1, 3},
         {min, 1}, {min, max}, {max, min}, {min, min}, {min + 1, -1}, {min, 3},
     };
     for (const auto& row : rows) {

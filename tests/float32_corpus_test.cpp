@@ -40,8 +40,8 @@ TEST(Float32Corpus, EveryStringGivesItsBitsWithEitherSign) {
         if (positive != expected || negative != (expected | 0x80000000U)) {
             // Name the first few in full; the count tells the rest.
             if (++failures <= 20) {
-                ADD_FAILURE() << "line " << lines << ": " << decimal << " gave " << std::hex << positive
-                              << " and " << negative << ", expected " << expected;
+                ADD_FAILURE() << "line " << lines << ": " << decimal << " gave " << std::hex << positive << " and "
+                              << negative << ", expected " << expected;
             }
         }
     }

@@ -37,9 +37,16 @@ TEST(PasteMarkers, DropsTheMarkersAndNothingElse) {
         // Near misses stay as they are.
         {"another sequence", {"\x1b[202~65\n"}, "\x1b[202~65\n"},
         {"a marker without its tilde", {"\x1b[20065\n"}, "\x1b[20065\n"},
-        {"an escape alone", {"\x1b" "65\n"}, "\x1b" "65\n"},
+        {"an escape alone",
+         {"\x1b"
+          "65\n"},
+         "\x1b"
+         "65\n"},
         {"an arrow key", {"\x1b[A65\n"}, "\x1b[A65\n"},
-        {"an escape before a marker", {"\x1b\x1b[200~65\n"}, "\x1b" "65\n"},
+        {"an escape before a marker",
+         {"\x1b\x1b[200~65\n"},
+         "\x1b"
+         "65\n"},
         // Split between reads, at every place.
         {"split after the escape", {"\x1b", "[200~65\n"}, "65\n"},
         {"split before the tilde", {"6\x1b[201", "~5\n"}, "65\n"},

@@ -14,8 +14,7 @@ namespace timbang::testing {
 
 class string_source final : public byte_source {
 public:
-    explicit string_source(std::string_view text, std::size_t block = 512)
-        : text_(text), block_(block) {}
+    explicit string_source(std::string_view text, std::size_t block = 512) : text_(text), block_(block) {}
 
     std::span<const char> next_block() noexcept override {
         const std::size_t n = std::min(block_, text_.size() - pos_);

@@ -72,8 +72,17 @@ TEST(TextInput, DropsCarriageReturnsAndEndsAtCtrlZ) {
         {"a CR LF line end becomes a line feed", {"65\r\n"}, "65\n", 1},
         {"every carriage return goes, lone ones too", {"6\r5\r", "\r\r\n"}, "65\n", 2},
         {"a block of only carriage returns is no end", {"\r\r", "\r", "42"}, "42", 3},
-        {"Ctrl-Z ends the input", {"12\x1a" "34\n", "56\n"}, "12", 1},
-        {"Ctrl-Z first: nothing at all", {"\x1a" "65\n"}, "", 1},
+        {"Ctrl-Z ends the input",
+         {"12\x1a"
+          "34\n",
+          "56\n"},
+         "12",
+         1},
+        {"Ctrl-Z first: nothing at all",
+         {"\x1a"
+          "65\n"},
+         "",
+         1},
         {"Ctrl-Z in a later block", {"1", "2\x1a", "3"}, "12", 2},
         {"nothing to read", {}, "", 0},
     };
@@ -99,7 +108,10 @@ TEST(TextInput, AtATerminalACarriageReturnEndsTheLine) {
         {"two CRs are two line ends", {"\r\r65"}, "\n\n65"},
         {"LF alone, as a terminal that translates Enter sends it", {"65\n"}, "65\n"},
         {"an LF after another byte is a line end of its own", {"\r", "x\n"}, "\nx\n"},
-        {"Ctrl-Z still ends the input", {"6\r\x1a" "5\r"}, "6\n"},
+        {"Ctrl-Z still ends the input",
+         {"6\r\x1a"
+          "5\r"},
+         "6\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -115,9 +127,7 @@ TEST(TextInput, AFailedReadEndsTheInputWithItsError) {
     EXPECT_EQ(deliver({"65\n"}).error, 0);
 }
 
-TEST(TextInput, AsksTheSystemForAtMost512Bytes) {
-    EXPECT_EQ(deliver({std::string(512, '7')}).largest_request, 512U);
-}
+TEST(TextInput, AsksTheSystemForAtMost512Bytes) { EXPECT_EQ(deliver({std::string(512, '7')}).largest_request, 512U); }
 
 }  // namespace
 }  // namespace timbang

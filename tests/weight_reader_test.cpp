@@ -83,7 +83,7 @@ const entry_case entry_cases[] = {
     // the top of the range
     {"3.4028235e38$\n", number, 0x7F7FFFFF},
     {"3.40282356779733661637539395458142568448e38$\n", number, 0x7F7FFFFF},  // the midpoint
-    {"340282366920938463463374607431768211455$\n", number, 0x7F7FFFFF},       // 2^128 - 1
+    {"340282366920938463463374607431768211455$\n", number, 0x7F7FFFFF},      // 2^128 - 1
     {"340282366920938463463374607431768211455.999$\n", number, 0x7F7FFFFF},
     {"340282366920938463463374607431768211456$\n", number, 0x7F800000},  // 2^128
     {"-340282366920938463463374607431768211456$\n", number, 0xFF800000},
@@ -105,8 +105,8 @@ const entry_case entry_cases[] = {
     // digits that only count toward the magnitude, or decide the rounding from afar
     {"0." + std::string(299, '0') + "1e300$\n", number, 0x3F800000},
     {"1" + std::string(300, '0') + "e-300$\n", number, 0x3F800000},
-    {"16777217$\n", number, 0x4B800000},  // a tie: to even
-    {"16777217." + std::string(300, '0') + "$\n", number, 0x4B800000},  // still a tie
+    {"16777217$\n", number, 0x4B800000},                                 // a tie: to even
+    {"16777217." + std::string(300, '0') + "$\n", number, 0x4B800000},   // still a tie
     {"16777217." + std::string(300, '0') + "1$\n", number, 0x4B800001},  // just above the tie
     {"16777216." + std::string(300, '9') + "$\n", number, 0x4B800000},
     // the words, only in capitals and only after a sign
@@ -133,8 +133,12 @@ const entry_case entry_cases[] = {
     {".$\n", no_number, 0},
     {"+.$e5\n", no_number, 0},
     {"$e5\n", no_number, 0},
-    {"$\x80" "5\n", no_number, 0},  // bytes above 127 are not white space
-    {"$\xa0" "5\n", no_number, 0},
+    {"$\x80"
+     "5\n",
+     no_number, 0},  // bytes above 127 are not white space
+    {"$\xa0"
+     "5\n",
+     no_number, 0},
     // no entry before the input ends
     {"$", end_of_input, 0},
     {"  \n\t\v\f\r\n$", end_of_input, 0},
@@ -161,7 +165,9 @@ TEST_P(ReadWeight, ReadsEachEntryAndStopsWhereItMust) {
 }
 
 // Blocks of one byte put a block boundary between every two bytes.
-INSTANTIATE_TEST_SUITE_P(BlockSizes, ReadWeight, ::testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{512}),
+INSTANTIATE_TEST_SUITE_P(BlockSizes, ReadWeight,
+                         ::testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                           std::size_t{512}),
                          [](const auto& param_info) { return "block_" + std::to_string(param_info.param); });
 
 // An entry that ends exactly where its block does: whether the input goes on
@@ -202,8 +208,7 @@ TEST(ReadWeightLong, ReadsHugeEntries) {
         std::string input;
         std::uint32_t bits;
     } cases[] = {
-        {"blank lines before the number", std::string(4 * mib, '\n') + std::string(mib, ' ') + "65\n",
-         0x42820000},
+        {"blank lines before the number", std::string(4 * mib, '\n') + std::string(mib, ' ') + "65\n", 0x42820000},
         {"digits before the point", "6" + std::string(4 * mib, '0') + "e-" + std::to_string(4 * mib) + "\n",
          0x40C00000},
         {"digits after the point", "65." + std::string(4 * mib, '0') + "\n", 0x42820000},
@@ -213,8 +218,7 @@ TEST(ReadWeightLong, ReadsHugeEntries) {
         {"a huge exponent", "1e" + std::string(mib, '9') + "\n", 0x7F800000},
         {"a huge negative exponent", "1e-" + std::string(mib, '9') + "\n", 0x00000000},
         {"a huge number", std::string(mib, '9') + "\n", 0x7F800000},
-        {"a nonzero digit far after a tie decides it", "16777217." + std::string(4 * mib, '0') + "1\n",
-         0x4B800001},
+        {"a nonzero digit far after a tie decides it", "16777217." + std::string(4 * mib, '0') + "1\n", 0x4B800001},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -234,10 +238,10 @@ TEST(ReadWeightLong, BalancesDigitsAgainstAHugeExponent) {
         run_source input;
         std::uint32_t bits;
     } cases[] = {
-        {"a hundred million zeros after the point",
-         run_source("0.", '0', hundred_million, "1e100000001\n"), 0x3F800000},
-        {"a hundred million zeros before the point",
-         run_source("1", '0', hundred_million + 1, "e-100000001\n"), 0x3F800000},
+        {"a hundred million zeros after the point", run_source("0.", '0', hundred_million, "1e100000001\n"),
+         0x3F800000},
+        {"a hundred million zeros before the point", run_source("1", '0', hundred_million + 1, "e-100000001\n"),
+         0x3F800000},
     };
     for (auto row : cases) {
         SCOPED_TRACE(row.what);

@@ -10,9 +10,9 @@
 namespace timbang {
 
 struct console_state {
-    bool output_is_device_ = false;  // handle 1 is a character device (IOCTL 4400h)
-    bool input_is_console_ = false;  // handle 0 is the console's input: DOS edits the line
-    bool after_nul_ = false;         // the last line read ended inside an extended key
+    bool output_is_device_ = false;   // handle 1 is a character device (IOCTL 4400h)
+    bool input_is_console_ = false;   // handle 0 is the console's input: DOS edits the line
+    bool after_nul_ = false;          // the last line read ended inside an extended key
     bool enhanced_keyboard_ = false;  // the BIOS has the extended functions (F11, F12)
     std::uint8_t page_ = 0;           // the page shown
     std::uint8_t columns_ = 80;

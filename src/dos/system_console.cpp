@@ -73,9 +73,7 @@ bool is_console_input(std::uint16_t handle) noexcept {
 // The entry of DOS's file table that `handle` stands for; 0xFF: none. The
 // PSP holds the address of the handle table at 34h and its size at 32h.
 std::uint8_t file_of(std::uint16_t handle) noexcept {
-    const auto word = [](std::size_t at) {
-        return static_cast<std::uint16_t>(dos_psp[at] | dos_psp[at + 1] << 8);
-    };
+    const auto word = [](std::size_t at) { return static_cast<std::uint16_t>(dos_psp[at] | dos_psp[at + 1] << 8); };
     if (handle >= word(0x32)) {
         return 0xff;
     }
@@ -109,9 +107,7 @@ int write_text(std::uint16_t handle, std::span<const char> text) noexcept {
 }
 
 // Takes a key from the BIOS's buffer, or tells that none waits there.
-bool key_waits(bool enhanced) noexcept {
-    return !dos::call_keyboard(enhanced ? 0x1100 : 0x0100).zero;
-}
+bool key_waits(bool enhanced) noexcept { return !dos::call_keyboard(enhanced ? 0x1100 : 0x0100).zero; }
 void take_key(bool enhanced) noexcept { dos::call_keyboard(enhanced ? 0x1000 : 0x0000); }
 
 }  // namespace
@@ -146,13 +142,9 @@ bool system_console::output_and_error_are_one_file() const noexcept {
 
 // In text mode: each "\n" goes out as CR LF. A write that DOS takes only in
 // part has filled the disk.
-int system_console::write_output(std::span<const char> bytes) noexcept {
-    return write_text(standard_output, bytes);
-}
+int system_console::write_output(std::span<const char> bytes) noexcept { return write_text(standard_output, bytes); }
 
-int system_console::write_error(std::span<const char> bytes) noexcept {
-    return write_text(standard_error, bytes);
-}
+int system_console::write_error(std::span<const char> bytes) noexcept { return write_text(standard_error, bytes); }
 
 // DOS hands a write to a device over as it is made: no reader to wait for.
 void system_console::wait_for_output_reader() noexcept {}

@@ -15,8 +15,8 @@
 namespace timbang {
 
 struct console_state {
-    int tty_ = -1;  // the controlling terminal, for the key wait and the clear; -1: none
-    bool owns_tty_ = false;  // opened for the console, not a standard stream
+    int tty_ = -1;              // the controlling terminal, for the key wait and the clear; -1: none
+    bool owns_tty_ = false;     // opened for the console, not a standard stream
     bool entry_typed_ = false;  // the standard input is a terminal, noted before any hangup
     bool can_clear_ = false;
     std::optional<posix::terminal_guard> entry_guard_;  // while the entry is typed

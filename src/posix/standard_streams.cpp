@@ -184,8 +184,8 @@ raw_block system_console::read_input(std::span<char> into) noexcept {
 bool system_console::output_is_terminal() const noexcept { return isatty(STDOUT_FILENO) != 0; }
 
 bool system_console::output_and_error_are_one_file() const noexcept {
-    struct stat output{};
-    struct stat error{};
+    struct stat output {};
+    struct stat error {};
     if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) {
         return false;  // a closed stream
     }
@@ -207,7 +207,7 @@ int system_console::write_error(std::span<const char> bytes) noexcept {
 // the reader to write what it took (more than a busy machine takes to let it
 // run): a reader that does not read (`| sleep 10`) only delays the message.
 void system_console::wait_for_output_reader() noexcept {
-    struct stat output{};
+    struct stat output {};
     if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode) || isatty(STDERR_FILENO) == 0) {
         return;
     }

@@ -64,9 +64,9 @@ struct guard_state {
     std::array<int, most_signals> numbers{};
     std::array<struct sigaction, most_signals> previous{};
     std::size_t count = 0;
-    struct sigaction end_action{};
-    struct sigaction stop_action{};
-    struct sigaction continue_action{};
+    struct sigaction end_action {};
+    struct sigaction stop_action {};
+    struct sigaction continue_action {};
 };
 guard_state state;
 
@@ -106,7 +106,7 @@ void put_back_in_handler() noexcept {
 }
 
 void set_default_action(int signal_number) noexcept {
-    struct sigaction default_action{};
+    struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     sigaction(signal_number, &default_action, nullptr);
@@ -147,7 +147,7 @@ extern "C" void note_continue(int) { state.continues = state.continues + 1; }
 // nohup) stays ignored: it would not have ended or stopped the run. One that
 // the C library keeps for itself cannot even be looked at.
 void consider(int signal_number) noexcept {
-    struct sigaction current{};
+    struct sigaction current {};
     if (state.count == state.numbers.size() || sigaction(signal_number, nullptr, &current) != 0 ||
         current.sa_handler == SIG_IGN) {
         return;

@@ -17,7 +17,7 @@ struct terminal_mode {
     tcflag_t input_on;     // those of them it turns on; the others it turns off
     tcflag_t local_flags;  // the same for c_lflag
     tcflag_t local_on;
-    bool sets_min_time;    // whether it sets VMIN and VTIME, to these
+    bool sets_min_time;  // whether it sets VMIN and VTIME, to these
     cc_t min;
     cc_t time;
     // TCSAFLUSH, which drops what was typed before the mode was given and
@@ -43,9 +43,14 @@ struct terminal_mode {
 // Enter, which sends a carriage return, ends the line.
 //
 // TCSANOW: keys typed ahead of the prompt are part of the entry.
-inline constexpr terminal_mode entry_mode{
-    ICRNL | IGNCR | INLCR, ICRNL, ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN,
-    ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN, false, 0, 0, TCSANOW};
+inline constexpr terminal_mode entry_mode{ICRNL | IGNCR | INLCR,
+                                          ICRNL,
+                                          ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN,
+                                          ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN,
+                                          false,
+                                          0,
+                                          0,
+                                          TCSANOW};
 
 // The key wait: one key, not echoed, every key a key.
 //
@@ -61,8 +66,7 @@ inline constexpr terminal_mode entry_mode{
 // settings are put back before the clear. TCSAFLUSH: only a fresh key
 // counts, and what came after it stays out of the shell.
 inline constexpr terminal_mode key_mode{
-    BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON, 0, ECHO | ICANON | ISIG | IEXTEN, 0,
-    true, 1, 0, TCSAFLUSH};
+    BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON, 0, ECHO | ICANON | ISIG | IEXTEN, 0, true, 1, 0, TCSAFLUSH};
 
 // `now` with the mode's settings.
 termios with_mode(termios now, const terminal_mode& mode) noexcept;

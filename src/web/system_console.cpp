@@ -24,7 +24,7 @@
 extern "C" {
 TIMBANG_IMPORT(page_has_screen) int page_has_screen();
 TIMBANG_IMPORT(page_read_line) int page_read_line(char* into, int size);  // pauses: the next part of the typed line
-TIMBANG_IMPORT(page_wait_for_key) void page_wait_for_key();                // pauses: until a key, or a tap
+TIMBANG_IMPORT(page_wait_for_key) void page_wait_for_key();               // pauses: until a key, or a tap
 TIMBANG_IMPORT(page_cursor_attribute) int page_cursor_attribute();
 TIMBANG_IMPORT(page_clear) void page_clear(int attribute);
 }

@@ -221,8 +221,8 @@ bool read_one_key(HANDLE in) noexcept {
 HANDLE open_console(const wchar_t* name) noexcept {
     // Read and write on both: setting the input's mode needs write access,
     // reading the screen buffer's cells needs read access.
-    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, 0, nullptr);
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       0, nullptr);
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ uint64_t now() {
         const uint16_t low = pc::peek16(pc::bios_data, 0x6C);
         const uint16_t high = pc::peek16(pc::bios_data, 0x6E);
         uint8_t count_low, count_high;
-        asm volatile("movb $0, %%al\n\toutb %%al, $0x43\n\tinb $0x40, %%al\n\tmovb %%al, %0\n\tinb $0x40, %%al\n\tmovb %%al, %1"
-                     : "=q"(count_low), "=q"(count_high) : : "ax");
+        asm volatile(
+            "movb $0, %%al\n\toutb %%al, $0x43\n\tinb $0x40, %%al\n\tmovb %%al, %0\n\tinb $0x40, %%al\n\tmovb %%al, %1"
+            : "=q"(count_low), "=q"(count_high)
+            :
+            : "ax");
         const uint16_t again = pc::peek16(pc::bios_data, 0x6C);
         asm volatile("sti");
         if (again != low) continue;

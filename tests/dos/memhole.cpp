@@ -44,7 +44,7 @@ struct block {
     uint16_t segment;  // of the header
     uint8_t type;      // 'M', or 'Z' for the last
     uint16_t owner;
-    uint16_t size;     // in paragraphs, the header not counted
+    uint16_t size;  // in paragraphs, the header not counted
 };
 constexpr int most_blocks = 64;
 block before[most_blocks];
@@ -57,7 +57,9 @@ char report[256];
 uint16_t first_block() {
     uint16_t offset, segment;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment) : "a"(uint16_t{0x5200}) : "memory", "cc");
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(uint16_t{0x5200})
+                 : "memory", "cc");
     return pc::peek16(segment, static_cast<uint16_t>(offset - 2));
 }
 
@@ -89,7 +91,9 @@ struct dos_result {
 dos_result dos(uint16_t ax, uint16_t bx, uint16_t es = 0) {
     bool failed;
     asm volatile("pushw %%es\n\tmovw %w[es], %%es\n\tint $0x21\n\tpopw %%es"
-                 : "+a"(ax), "+b"(bx), "=@ccc"(failed) : [es] "r"(es) : "cx", "dx", "memory");
+                 : "+a"(ax), "+b"(bx), "=@ccc"(failed)
+                 : [es] "r"(es)
+                 : "cx", "dx", "memory");
     return {failed, ax, bx};
 }
 
@@ -121,8 +125,8 @@ uint8_t exec_failed;
 // ESP are put back from memory, the rest from the stack.
 bool run_program() {
     const uint16_t segment = own_segment();
-    parameters = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(empty_tail)), segment,
-                  0x5C, segment, 0x6C, segment};
+    parameters = {0,      static_cast<uint16_t>(reinterpret_cast<uintptr_t>(empty_tail)), segment, 0x5C, segment, 0x6C,
+                  segment};
     asm volatile(
         "pushal\n\tpushw %%ds\n\tpushw %%es\n\tpushw %%fs\n\tpushw %%gs\n\t"
         "movw %%ss, %%cs:saved_ss\n\tmovl %%esp, %%cs:saved_esp\n\t"
@@ -130,7 +134,9 @@ bool run_program() {
         "setc %%cs:exec_failed\n\t"
         "cli\n\tmovw %%cs:saved_ss, %%ss\n\tmovl %%cs:saved_esp, %%esp\n\tsti\n\t"
         "popw %%gs\n\tpopw %%fs\n\tpopw %%es\n\tpopw %%ds\n\tpopal"
-        : : "d"(program), "b"(&parameters) : "memory", "cc");
+        :
+        : "d"(program), "b"(&parameters)
+        : "memory", "cc");
     return exec_failed == 0;
 }
 
@@ -185,7 +191,8 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     if (dos(0x4900, 0, hole.ax).failed) end(251);
     const uint16_t rest_header = static_cast<uint16_t>(rest.ax - 1);
 
-    for (uint16_t at = 0; at < data_checked; at += 2) pc::poke16(rest.ax, at, pattern << 8 | pattern);
+    for (uint16_t at = 0; at < data_checked; at += 2)
+        pc::poke16(rest.ax, at, pattern << 8 | pattern);
     // The hole's last 16 KB below the program's segment's top, for the
     // stack's depth. The segment starts above the hole by the program's
     // environment, a few hundred bytes: the pattern goes 1 KB further.
@@ -194,7 +201,8 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     for (uint32_t linear = fill_end - data_checked - 0x400; linear < fill_end; linear += 2) {
         pc::poke16(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15), pattern << 8 | pattern);
     }
-    for (uint16_t at = 0; at < 16; ++at) header_before[at] = pc::peek8(rest_header, at);
+    for (uint16_t at = 0; at < 16; ++at)
+        header_before[at] = pc::peek8(rest_header, at);
     const int count = chain(before);
 
     if (!run_program()) end(252);
@@ -216,7 +224,8 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     at += put_hex(report + at, hole_header);
     at += put_text(report + at, same_chain(count) ? "\r\nchain same\r\n" : "\r\nchain differs\r\n");
     bool header_same = true;
-    for (uint16_t i = 0; i < 16; ++i) header_same = header_same && pc::peek8(rest_header, i) == header_before[i];
+    for (uint16_t i = 0; i < 16; ++i)
+        header_same = header_same && pc::peek8(rest_header, i) == header_before[i];
     at += put_text(report + at, header_same ? "header same\r\n" : "header differs\r\n");
     int first_changed = -1;
     int last_changed = -1;
@@ -242,8 +251,7 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     uint32_t lowest = stack_top;
     for (uint32_t linear = stack_from; linear < stack_top && lowest == stack_top; ++linear) {
         const bool loaders = linear >= loader_from && linear < loader_from + loader_bytes;
-        if (!loaders &&
-            pc::peek8(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)) != pattern) {
+        if (!loaders && pc::peek8(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)) != pattern) {
             lowest = linear;
         }
     }

@@ -65,7 +65,8 @@ int put_number(char* at, unsigned value) {
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int i = 0; i < count; ++i) at[i] = digits[count - 1 - i];
+    for (int i = 0; i < count; ++i)
+        at[i] = digits[count - 1 - i];
     return count;
 }
 
@@ -211,15 +212,15 @@ namespace {
 bool install_hook() {
     uint16_t offset, segment;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment) : "a"(uint16_t{0x3516}) : "memory", "cc");
+                 : "=b"(offset), "=r"(segment)
+                 : "a"(uint16_t{0x3516})
+                 : "memory", "cc");
     uint16_t ours;
     asm volatile("movw %%cs, %0" : "=r"(ours));
-    if (segment == ours && offset == static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&key_hook)))
-        return false;
+    if (segment == ours && offset == static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&key_hook))) return false;
     previous_hook = uint32_t{segment} << 16 | offset;
     hook_stack_top = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hook_stack + sizeof hook_stack));
-    asm volatile("int $0x21"
-                 : : "a"(uint16_t{0x2516}), "d"(&key_hook) : "memory", "cc");
+    asm volatile("int $0x21" : : "a"(uint16_t{0x2516}), "d"(&key_hook) : "memory", "cc");
     // The program's whole segment stays, its PSP included: the hook, its
     // data and its stack are all in it, wherever the linker put them.
     asm volatile("int $0x21" : : "a"(uint16_t{0x3100}), "d"(uint16_t{0x1010}) : "memory");

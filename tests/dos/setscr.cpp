@@ -44,15 +44,14 @@ int main(int argc, char* argv[]) {
     if (argc > 6 || (blink != 0 && blink != 1) || row < 0 || column < 0 || keys < 0 || keys > 15) return 2;
     if ((rows != 25 && rows != 50) || row >= rows || column >= 80) return 2;
 
-    pc::video(0x0003);  // mode 3: 80x25, which also clears
-    if (rows == 50) pc::video(0x1112, 0x0000);  // the 8x8 font: 50 rows on a VGA
+    pc::video(0x0003);                                // mode 3: 80x25, which also clears
+    if (rows == 50) pc::video(0x1112, 0x0000);        // the 8x8 font: 50 rows on a VGA
     pc::video(0x1003, static_cast<uint16_t>(blink));  // BL 1: bit 7 blinks; 0: bright backgrounds
-    pc::video(0x0500);  // page 0 shown
+    pc::video(0x0500);                                // page 0 shown
 
     for (int cell = 0; cell < rows * 80; ++cell) {
         const bool under_cursor = cell == row * 80 + column;
-        pc::poke16(pc::text_memory, static_cast<uint16_t>(cell * 2),
-                   under_cursor ? cursor_cell : fill_cell);
+        pc::poke16(pc::text_memory, static_cast<uint16_t>(cell * 2), under_cursor ? cursor_cell : fill_cell);
     }
     pc::video(0x0200, 0x0000, 0, static_cast<uint16_t>(row << 8 | column));
     for (int key = 0; key < keys; ++key) {

@@ -10,10 +10,10 @@
 
 namespace timbang::dos {
 
-void* copy_bytes(void* to, const void* from, std::size_t size) noexcept;   // memcpy
-void* move_bytes(void* to, const void* from, std::size_t size) noexcept;   // memmove
-void* fill_bytes(void* to, int value, std::size_t size) noexcept;          // memset
-int compare_bytes(const void* a, const void* b, std::size_t size) noexcept;   // memcmp
-std::size_t string_length(const char* text) noexcept;                         // strlen
+void* copy_bytes(void* to, const void* from, std::size_t size) noexcept;     // memcpy
+void* move_bytes(void* to, const void* from, std::size_t size) noexcept;     // memmove
+void* fill_bytes(void* to, int value, std::size_t size) noexcept;            // memset
+int compare_bytes(const void* a, const void* b, std::size_t size) noexcept;  // memcmp
+std::size_t string_length(const char* text) noexcept;                        // strlen
 
 }  // namespace timbang::dos

@@ -25,7 +25,10 @@ void* memchr(const void* in, int value, std::size_t size) {
     }
     const char* at = static_cast<const char*>(in);
     bool found = false;
-    asm("repne scasb" : "+D"(at), "+c"(size), "=@ccz"(found) : "a"(value), "m"(*static_cast<const char(*)[]>(in)) : "cc");
+    asm("repne scasb"
+        : "+D"(at), "+c"(size), "=@ccz"(found)
+        : "a"(value), "m"(*static_cast<const char(*)[]>(in))
+        : "cc");
     return found ? const_cast<char*>(at - 1) : nullptr;
 }
 int memcmp(const void* a, const void* b, std::size_t size) { return timbang::dos::compare_bytes(a, b, size); }

@@ -25,13 +25,12 @@ signed_quotient_remainder divide_signed(std::int64_t dividend, std::int64_t divi
     // one too.
     const bool dividend_negative = dividend < 0;
     const bool divisor_negative = divisor < 0;
-    const std::uint64_t top = dividend_negative ? 0 - static_cast<std::uint64_t>(dividend)
-                                                : static_cast<std::uint64_t>(dividend);
-    const std::uint64_t bottom = divisor_negative ? 0 - static_cast<std::uint64_t>(divisor)
-                                                  : static_cast<std::uint64_t>(divisor);
+    const std::uint64_t top =
+        dividend_negative ? 0 - static_cast<std::uint64_t>(dividend) : static_cast<std::uint64_t>(dividend);
+    const std::uint64_t bottom =
+        divisor_negative ? 0 - static_cast<std::uint64_t>(divisor) : static_cast<std::uint64_t>(divisor);
     const quotient_remainder magnitude = divide(top, bottom);
-    const std::uint64_t quotient =
-        dividend_negative != divisor_negative ? 0 - magnitude.quotient : magnitude.quotient;
+    const std::uint64_t quotient = dividend_negative != divisor_negative ? 0 - magnitude.quotient : magnitude.quotient;
     const std::uint64_t remainder = dividend_negative ? 0 - magnitude.remainder : magnitude.remainder;
     return {static_cast<std::int64_t>(quotient), static_cast<std::int64_t>(remainder)};
 }

@@ -7,8 +7,8 @@ namespace timbang::dos {
 
 // Codes the program itself hands out where DOS reports no code of its own.
 enum error_code : int {
-    invalid_handle = 6,    // a handle not open
-    disk_full = 39,        // a write that DOS took only in part
+    invalid_handle = 6,  // a handle not open
+    disk_full = 39,      // a write that DOS took only in part
 };
 
 // The text for `code`; a code that has no text here gets "DOS error <code>",

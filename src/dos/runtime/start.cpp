@@ -68,8 +68,8 @@ constexpr std::array<failure_message, 4> failure_messages() noexcept {
     return messages;
 }
 
-extern "C" [[gnu::used]] constinit const std::array<std::uint8_t, timbang::dos::probe::outcomes>
-    dos_start_failures = timbang::dos::start_failure_table();
+extern "C" [[gnu::used]] constinit const std::array<std::uint8_t, timbang::dos::probe::outcomes> dos_start_failures =
+    timbang::dos::start_failure_table();
 extern "C" [[gnu::used]] constinit const std::array<failure_message, 4> dos_failure_messages = failure_messages();
 // Where FNSTSW stores the coprocessor's status: in the image, which DOS
 // loaded inside the block, and not on the stack, which 8086 code cannot

@@ -13,7 +13,9 @@
 extern "C" {
 #endif
 typedef unsigned int wint_t;
-typedef struct { unsigned state; } mbstate_t;
+typedef struct {
+    unsigned state;
+} mbstate_t;
 struct tm;
 
 wint_t btowc(int);
