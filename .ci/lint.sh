@@ -1,6 +1,8 @@
 #!/bin/sh
 # CI: the checks the sources must pass as they stand: shellcheck over every
-# shell script, at the level of warnings.
+# shell script, at the level of warnings, and the C++ exactly as
+# .clang-format lays it out (Debian's clang-format). To lay it out so:
+#   git ls-files '*.cpp' '*.hpp' '*.c' '*.h' | xargs clang-format -i
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,3 +23,6 @@ for file in $(git ls-files); do
 done
 # shellcheck disable=SC2086 # one word per script; no path holds a blank
 shellcheck -x -S warning $scripts
+
+# Any difference fails, with the place and what the layout would be.
+git ls-files '*.cpp' '*.hpp' '*.c' '*.h' | xargs clang-format --dry-run --Werror
