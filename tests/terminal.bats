@@ -1100,6 +1100,13 @@ ROWS
 
 @test "with no descriptor left to open the terminal (ulimit -n 3), the key wait and the clear use a standard stream" {
     in_front="sh -c 'ulimit -n 3 && exec \"\$@\"' sh"
+    # A program whose loader must open a shared library (a sanitizer's
+    # runtime) cannot start at all with three descriptors: nothing of the
+    # program's own is then left to try.
+    # shellcheck disable=SC2086 # TIMBANG is a command line
+    if ! (ulimit -n 3 && exec $TIMBANG --version) >/dev/null 2>&1; then
+        skip "the program cannot start with three descriptors: its loader needs one more"
+    fi
     for shell in dash bash; do
         echo "shell: $shell"
         script_shell=$shell
