@@ -244,7 +244,27 @@ prompt_drawn() {
 # dropped as part of what came before.
 wait_for_key_wait() {
     wait_until 'the key wait' raw_mode
-    sleep 0.3
+    # Past the quiet, the program sleeps in ppoll with no timeout: a loaded
+    # machine may hold it back after it set the terminal raw, so no fixed
+    # time after that is enough. Where the system does not show another
+    # process's system call (no PID, or ptrace's restrictions), the quiet's
+    # own length and a margin.
+    if has_pid && key_wait_call >/dev/null; then
+        wait_until 'the key wait past its quiet' waits_for_key
+    else
+        sleep 0.3
+    fi
+}
+# The system call the run sleeps in: its number and arguments.
+key_wait_call() { cat "/proc/$(cat "$run/pid")/syscall" 2>/dev/null; }
+# ppoll (x86_64's 271, aarch64's 73), its third argument, the timeout, none.
+waits_for_key() {
+    local call
+    read -r -a call <<<"$(key_wait_call)" || return 1
+    case ${call[0]:-} in
+    271 | 73) [ "${call[3]:-}" = 0x0 ] ;;
+    *) return 1 ;;
+    esac
 }
 wait_for_end() { wait_until 'the end of the run' ended; }
 

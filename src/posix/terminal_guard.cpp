@@ -304,7 +304,16 @@ terminal_guard::readiness terminal_guard::wait(const timespec* timeout) noexcept
     // ppoll, unlike pselect, watches a descriptor of any number: a run handed
     // a thousand open files still waits.
     pollfd watched{state.fd, POLLIN, 0};
-    const int result = ppoll(&watched, 1, timeout, &state.outside);
+    int result = ppoll(&watched, 1, timeout, &state.outside);
+    // A signal that neither ends nor stops the run, one it ignores, leaves
+    // the wait as it was: the kernel lets such a signal go by, but an
+    // emulator such as qemu-user catches every signal for its guest, and the
+    // call ends early. Taken for a stop, it would begin the key wait's quiet
+    // afresh and drop the key that follows. A timeout counts again from here,
+    // a wait only a little longer.
+    while (result < 0 && errno == EINTR && state.continues == state.continues_seen) {
+        result = ppoll(&watched, 1, timeout, &state.outside);
+    }
     if (result > 0) {
         return (watched.revents & POLLNVAL) != 0 ? readiness::failed : readiness::ready;
     }

@@ -81,8 +81,9 @@ public:
     // Waits until the terminal has input (or has hung up: the read tells),
     // at most `timeout` (none: for ever). The guard's signals come through
     // only here: one that came just before would otherwise go unseen while
-    // the run sleeps in a read. Interrupted by a signal that the run lives
-    // on from (a stop, a continue), after which hold() gives the mode again.
+    // the run sleeps in a read. Interrupted once the run was stopped and
+    // continued, after which hold() gives the mode again; any other signal
+    // that the run lives on from leaves it waiting.
     readiness wait(const timespec* timeout) noexcept;
 };
 
