@@ -1,18 +1,20 @@
 // fast_float, with its table of powers of five cut to what a float reaches.
-// Include this in place of <fast_float/fast_float.h>, in every source that
-// uses fast_float.
+// Every source that uses fast_float includes this in place of
+// <fast_float/fast_float.h>: one that did not would give fast_float's class
+// of powers its whole table, a second definition of one class in the
+// program.
 //
 // fast_float rounds with a table of 128-bit powers of five, 5^-342 to 5^308,
-// which double needs: 10.4 KB of data. The reader rounds to float only, and
-// for a float fast_float gives 0 or infinity for any power of ten outside
+// which double needs. The reader rounds to float only, and for a float
+// fast_float gives 0 or infinity for any power of ten outside
 // [binary_format<float>::smallest_power_of_ten(), largest_power_of_ten()]
 // (-65 to 38) before it looks at the table, so a sixth of the table is ever
-// read. The web page downloads and compiles the program at every load, and
-// the rest is a quarter of the page; the DOS program carries it in its one
-// 64 KB segment. So the table here is fast_float's class of powers with
-// only the entries of that range, computed when compiling by fast_float's
-// own rule (tests/fast_float_float32_test.cpp holds them to fast_float's
-// table).
+// read. The rest, data that compresses badly, would be a large part of what
+// the web page downloads and compiles at every load, and of the DOS
+// program's one 64 KB segment. So the table here is fast_float's class of
+// powers with only the entries of that range, computed when compiling by
+// fast_float's own rule (tests/fast_float_float32_test.cpp holds them to
+// fast_float's table).
 //
 // Where the table is read, in fast_float 3.9: compute_product_approximation,
 // at index 2 * (q - smallest_power_of_five) and the one after it, called
