@@ -1,6 +1,6 @@
 #include "weight_reader.hpp"
 
-#include <fast_float/fast_float.h>
+#include "fast_float_float32.hpp"
 
 #include <algorithm>
 #include <array>

@@ -93,10 +93,12 @@ all_tables='V B T N E K'
 # The free blocks, in KB, that MEMHOLE runs the program in (with all other
 # memory taken): more than the 64 KB segment, less, and less than the
 # program needs (its image, at most 40 KB, its static storage and 8 KB of
-# stack: more than 40 KB, less than 62). The entry is long, for the stack a
-# long entry takes.
-memory_holes='68 62 40'
-memory_too_small=40
+# stack, `dos_paragraphs_needed` in build-dos/TIMBANG.map: more than 32 KB,
+# less than 62). Should the program come to need less than the smallest, its
+# run there weighs and this suite says so. The entry is long, for the stack
+# a long entry takes.
+memory_holes='68 62 32'
+memory_too_small=32
 memory_entry=$(printf '0%.0s' $(seq 5000))65'\n'
 memory_outcome=passable
 
@@ -276,7 +278,7 @@ check_cleared_after_wait() {
     done
 }
 
-@test "in a free block of 68, 62 or 40 KB: the run weighs or ends with its message, and writes nothing past its block" {
+@test "in a free block of 68, 62 or 32 KB: the run weighs or ends with its message, and writes nothing past its block" {
     local kb report failed=0
     for kb in $memory_holes; do
         echo "hole of $kb KB"
