@@ -140,22 +140,8 @@ bool run_program() {
     return exec_failed == 0;
 }
 
-int put_text(char* at, const char* text) {
-    int length = 0;
-    while (text[length]) {
-        at[length] = text[length];
-        ++length;
-    }
-    return length;
-}
-
-int put_hex(char* at, unsigned value) {
-    for (int i = 3; i >= 0; --i) {
-        at[i] = "0123456789ABCDEF"[value & 0xF];
-        value >>= 4;
-    }
-    return 4;
-}
+// A word as four hexadecimal digits.
+int put_word(char* at, unsigned value) { return pc::put_hex(at, value, 4); }
 
 uint32_t min32(uint32_t a, uint32_t b) { return a < b ? a : b; }
 
@@ -218,15 +204,15 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
     const uint32_t loader_from = (uint32_t{child} << 4) + 0x10000 - loader_bytes;
 
     int at = 0;
-    at += put_text(report + at, "child ");
-    at += put_hex(report + at, child);
-    at += put_text(report + at, " hole ");
-    at += put_hex(report + at, hole_header);
-    at += put_text(report + at, same_chain(count) ? "\r\nchain same\r\n" : "\r\nchain differs\r\n");
+    at += pc::put_text(report + at, "child ");
+    at += put_word(report + at, child);
+    at += pc::put_text(report + at, " hole ");
+    at += put_word(report + at, hole_header);
+    at += pc::put_text(report + at, same_chain(count) ? "\r\nchain same\r\n" : "\r\nchain differs\r\n");
     bool header_same = true;
     for (uint16_t i = 0; i < 16; ++i)
         header_same = header_same && pc::peek8(rest_header, i) == header_before[i];
-    at += put_text(report + at, header_same ? "header same\r\n" : "header differs\r\n");
+    at += pc::put_text(report + at, header_same ? "header same\r\n" : "header differs\r\n");
     int first_changed = -1;
     int last_changed = -1;
     for (uint16_t i = 0; i < data_checked; ++i) {
@@ -238,13 +224,13 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
         }
     }
     if (first_changed < 0) {
-        at += put_text(report + at, "data same\r\n");
+        at += pc::put_text(report + at, "data same\r\n");
     } else {
-        at += put_text(report + at, "data differs at ");
-        at += put_hex(report + at, static_cast<unsigned>(first_changed));
-        at += put_text(report + at, " to ");
-        at += put_hex(report + at, static_cast<unsigned>(last_changed));
-        at += put_text(report + at, "\r\n");
+        at += pc::put_text(report + at, "data differs at ");
+        at += put_word(report + at, static_cast<unsigned>(first_changed));
+        at += pc::put_text(report + at, " to ");
+        at += put_word(report + at, static_cast<unsigned>(last_changed));
+        at += pc::put_text(report + at, "\r\n");
     }
     const uint32_t stack_top = min32(hole_end, (uint32_t{child} << 4) + 0x10000);
     const uint32_t stack_from = stack_top - data_checked;
@@ -255,9 +241,9 @@ extern "C" [[noreturn, gnu::used]] void memhole_main() {
             lowest = linear;
         }
     }
-    at += put_text(report + at, "stack ");
-    at += put_hex(report + at, static_cast<unsigned>(stack_top - lowest));
-    at += put_text(report + at, "\r\n");
+    at += pc::put_text(report + at, "stack ");
+    at += put_word(report + at, static_cast<unsigned>(stack_top - lowest));
+    at += pc::put_text(report + at, "\r\n");
     const int handle = pc::create_file(report_name);
     if (handle < 0) end(253);
     const bool written = pc::write_file(handle, report, static_cast<uint16_t>(at));

@@ -1,5 +1,6 @@
-// The few DOS and BIOS services that the test tools SETSCR and SCRREC use,
-// and where the BIOS keeps the state of the text screen and the keyboard.
+// The few DOS and BIOS services that the test tools (SETSCR, SCRREC, MEMHOLE
+// and the others) use, where the BIOS keeps the state of the text screen and
+// the keyboard, and the building of their reports.
 // The tools are built by the DOS build's compiler (g++ -m16): near pointers
 // reach the program's own segment only, so every other address (the BIOS
 // data area, the text memory) is read through FS.
@@ -114,6 +115,26 @@ inline bool close_file(int handle) {
     bool failed;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(static_cast<uint16_t>(handle)) : "memory");
     return !failed;
+}
+
+// A report's text, built up in a buffer: each returns how many characters
+// it put at `at`.
+inline int put_text(char* at, const char* text) {
+    int length = 0;
+    while (text[length]) {
+        at[length] = text[length];
+        ++length;
+    }
+    return length;
+}
+
+// `value` in `digits` hexadecimal digits, the high ones first.
+inline int put_hex(char* at, unsigned value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = "0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    }
+    return digits;
 }
 
 }  // namespace pc

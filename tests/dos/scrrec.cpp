@@ -49,15 +49,6 @@ bool line_input_recorded;
 // whatever segment, and the compiled code expects SS to be its own.
 alignas(4) uint8_t hook_stack[2048];
 
-int put_text(char* at, const char* text) {
-    int length = 0;
-    while (text[length]) {
-        at[length] = text[length];
-        ++length;
-    }
-    return length;
-}
-
 int put_number(char* at, unsigned value) {
     char digits[6];
     int count = 0;
@@ -68,14 +59,6 @@ int put_number(char* at, unsigned value) {
     for (int i = 0; i < count; ++i)
         at[i] = digits[count - 1 - i];
     return count;
-}
-
-int put_hex(char* at, unsigned value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        at[i] = "0123456789ABCDEF"[value & 0xF];
-        value >>= 4;
-    }
-    return digits;
 }
 
 bool record(const char* name, unsigned wait) {
