@@ -115,6 +115,11 @@ function make_page(scratch) {
         // Characters from 0x80 up (the screen's code page) as escapes.
         '--charset=ascii',
         '--legal-comments=none',
+        // V8's compile hint: Chromium compiles each function with the script,
+        // rather than skim it then compile it afresh at its first call, which
+        // the page's start would pay in the middle of its run to the prompt
+        // (docs/benchmarks.md). Other engines read a comment.
+        '--banner:js=//# allFunctionsCalledOnLoad',
         `--metafile=${metafile}`,
     ]);
     const script = readFileSync(script_file, 'utf8').trimEnd();
