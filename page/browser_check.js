@@ -14,7 +14,9 @@ export const oldest_browsers = 'Chrome 86, Edge 86, Firefox 78, Safari 14';
 
 // Each feature by the name the page says it lacks, with its test.
 export const features = [
-    ['Element.replaceChildren', () => typeof Element.prototype.replaceChildren === 'function'],
+    // Asked of an element the page has, as the PointerEvent below is of the
+    // window: naming Element would have Chromium make its interface.
+    ['Element.replaceChildren', () => typeof document.documentElement.replaceChildren === 'function'],
     ['queueMicrotask', () => typeof queueMicrotask === 'function'],
     ['Promise.prototype.finally', () => typeof Promise.prototype.finally === 'function'],
     // The taps, and the Enter button's press that keeps the focus. Asked of

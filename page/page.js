@@ -37,7 +37,9 @@ import { reason_of } from './program.js';
 import { cannot_run, key_awaited, run_ended } from './texts.js';
 
 export function starting_attribute(search) {
-    const warna = new URLSearchParams(search).get('warna');
+    // No query, no colours asked for: no URLSearchParams, whose interface
+    // Chromium would make before the prompt.
+    const warna = search === '' ? null : new URLSearchParams(search).get('warna');
     if (warna !== null && /^[0-9a-f]{2}$/i.test(warna) && warna[0].toLowerCase() !== warna[1].toLowerCase()) {
         return parseInt(warna, 16);
     }

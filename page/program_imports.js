@@ -27,8 +27,10 @@ const success = 0;
 const bad_descriptor = 8;
 const character_device = 2;
 
-// The program's name, its only argument: "timbang" and its NUL.
-const program_name = new TextEncoder().encode('timbang\0');
+// The program's name, its only argument: "timbang" and its NUL. Its bytes
+// by hand: a TextEncoder would be the first, and have Chromium make the
+// interface, a tenth of a millisecond before the prompt.
+const program_name = Uint8Array.from('timbang\0', (c) => c.charCodeAt(0));
 
 // The imports of one run. `page_console` is the page's (page/page_console.js),
 // or null;
