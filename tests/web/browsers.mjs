@@ -1,6 +1,7 @@
 // The browsers the tests and the benchmark drive, and what each needs here.
 // A missing browser or puppeteer-core is reported, for a skip, not an error.
 import { existsSync } from 'node:fs';
+import { basename } from 'node:path';
 
 import { launch_webkit } from './webdriver.mjs';
 
@@ -57,4 +58,25 @@ export async function launch(name, without) {
         return `${name} cannot be started without ${without} here`;
     }
     return puppeteer.launch({ ...settings, ...extra, args: [...settings.args, ...(extra.args ?? [])], headless: true });
+}
+
+// A browser test's command line: BROWSER PAGE SCREENSHOT_DIR.
+export function browser_test_arguments() {
+    const [browser_name, page_file, screenshot_dir] = process.argv.slice(2);
+    if (!browser_name || !page_file || !screenshot_dir) {
+        console.error(`usage: ${basename(process.argv[1])} chromium|firefox|webkit PAGE SCREENSHOT_DIR`);
+        process.exit(2);
+    }
+    return { browser_name, page_file, screenshot_dir };
+}
+
+// A browser test's browser, launched; or the test skipped (ctest's
+// SKIP_RETURN_CODE, 77) where that browser cannot run here.
+export async function launch_or_skip(name) {
+    const browser = await launch(name);
+    if (typeof browser === 'string') {
+        console.log(`skipped: ${browser}`);
+        process.exit(77);
+    }
+    return browser;
 }

@@ -22,21 +22,13 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, resolve } from 'node:path';
 
-import { launch } from './browsers.mjs';
+import { browser_test_arguments, launch, launch_or_skip } from './browsers.mjs';
 import { serve } from './static_server.mjs';
 import { page_policy } from '../../tools/page_policy.mjs';
 
-const [browser_name, page_file, screenshot_dir] = process.argv.slice(2);
-if (!browser_name || !page_file || !screenshot_dir) {
-    console.error('usage: start.test.mjs chromium|firefox|webkit PAGE SCREENSHOT_DIR');
-    process.exit(2);
-}
+const { browser_name, page_file, screenshot_dir } = browser_test_arguments();
 
-const browser = await launch(browser_name);
-if (typeof browser === 'string') {
-    console.log(`skipped: ${browser}`);
-    process.exit(77);
-}
+const browser = await launch_or_skip(browser_name);
 
 // What the browser's driver can do.
 const can = {
